@@ -1,0 +1,22 @@
+#pragma once
+
+#include "forms/front_end.h"
+#include "platform/client_library.h"
+#include "platform/event_loop.h"
+#include "platform/settings.h"
+#include "platform/window_system.h"
+
+namespace zorv {
+
+// What the robot's client operations reach: the window system the chat client lives on,
+// the client's helper library, the event loop, the desktop of the robot's own windows,
+// and the settings. Operations keep no window handle between calls.
+struct Platform {
+  EventLoop& loop;
+  WindowSystem& windows;
+  ClientLibrary& client_library;
+  FrontEnd& front_end;
+  Settings& settings;
+};
+
+}  // namespace zorv

@@ -1,0 +1,65 @@
+#include "client/window_locator.h"
+
+#include <vector>
+
+#include "client/window_search.h"
+
+namespace zorv {
+
+Hwnd FindClientFrame(Platform& p) { return p.windows.FindWindow("AOL Frame25", std::nullopt); }
+
+std::string ReadWindowText(Platform& p, Hwnd window) {
+  const LResult n = p.windows.SendMessage(window, kWmGetTextLength, 0, 0);
+  if (n <= 0) return {};
+  // n characters and room for the NUL the window writes after them.
+  std::string buffer(static_cast<std::size_t>(n) + 1, ' ');
+  buffer[static_cast<std::size_t>(n)] = '\0';
+  p.windows.SendMessage(window, kWmGetText, static_cast<WParam>(n + 1),
+                        reinterpret_cast<LParam>(buffer.data()));
+  buffer.resize(static_cast<std::size_t>(n));
+  return buffer;
+}
+
+std::string CutAtNull(std::string_view text) {
+  const std::size_t nul = text.find('\0');
+  return std::string(nul == std::string_view::npos ? text : text.substr(0, nul));
+}
+
+std::string CutAtNull(const std::any& value) {
+  if (const auto* s = std::any_cast<std::string>(&value)) return CutAtNull(std::string_view(*s));
+  if (const auto* v = std::any_cast<std::string_view>(&value)) return CutAtNull(*v);
+  if (const auto* c = std::any_cast<const char*>(&value)) {
+    return *c == nullptr ? std::string() : std::string(*c);
+  }
+  return {};
+}
+
+std::string GetScreenName(Platform& p) {
+  const Hwnd frame = FindClientFrame(p);
+  const Hwnd welcome = findchildbytitle(p.windows, frame, "Welcome,");
+  if (welcome == kNoWindow) return std::string(kNotOnline);
+  const LResult n = p.windows.SendMessage(welcome, kWmGetTextLength, 0, 0);
+  if (n <= 0) return std::string(kNotOnline);
+  // The size passed is n, so the caption's last character (the "!") is not copied.
+  std::string buffer(static_cast<std::size_t>(n), '\0');
+  p.windows.SendMessage(welcome, kWmGetText, static_cast<WParam>(n),
+                        reinterpret_cast<LParam>(buffer.data()));
+  // The name starts after the comma and the blank that follows it.
+  const std::size_t start = buffer.find(',');
+  if (start == std::string::npos || start + 2 >= buffer.size()) return {};
+  return CutAtNull(std::string_view(buffer).substr(start + 2));
+}
+
+int GetClientVersion(Platform& p) {
+  const Hwnd frame = FindClientFrame(p);
+  const Hwnd welcome = findchildbytitle(p.windows, frame, "Welcome");
+  return findchildbyclass(p.windows, welcome, "RICHCNTL") == kNoWindow ? 25 : 3;
+}
+
+std::string GetDialogMessage(Platform& p, Hwnd dialog) {
+  const Hwnd icon = findchildbyclass(p.windows, dialog, "STATIC");
+  const std::string text = ReadWindowText(p, p.windows.GetWindow(icon, kGwHwndNext));
+  return text.empty() ? ReadWindowText(p, icon) : text;
+}
+
+}  // namespace zorv

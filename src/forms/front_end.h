@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "forms/form.h"
+
+namespace zorv {
+
+enum class MessageBoxIcon { kInformation = 64, kStop = 16 };
+
+// What the robot asks of the desktop for its own windows and the sound device. The Qt
+// front end renders it; the headless one records it for tests and simulation.
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+
+  // Shows the form above every window that is not topmost, without activating it.
+  virtual void SetTopmost(Form& form) = 0;
+  // Moves the form without changing its size (twips; may be negative).
+  virtual void MoveForm(Form& form, int left, int top) = 0;
+  virtual int ScreenWidth() const = 0;   // twips
+  virtual int ScreenHeight() const = 0;  // twips
+  virtual void FocusForm(Form& form) = 0;
+  // Starts playing a sound file and returns at once; a missing file plays nothing.
+  virtual void PlaySound(std::string_view file) = 0;
+  virtual void ShowMessageBox(std::string_view title, std::string_view text, MessageBoxIcon icon) = 0;
+};
+
+}  // namespace zorv

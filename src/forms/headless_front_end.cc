@@ -1,0 +1,26 @@
+#include "forms/headless_front_end.h"
+
+namespace zorv {
+
+void HeadlessFrontEnd::SetTopmost(Form& form) {
+  form.visible = true;
+  form.topmost = true;
+  topmost_requests_.push_back(form.name());
+}
+
+void HeadlessFrontEnd::MoveForm(Form& form, int left, int top) {
+  form.left = left;
+  form.top = top;
+  moves_.push_back({form.name(), left, top});
+}
+
+void HeadlessFrontEnd::FocusForm(Form& form) { focus_requests_.push_back(form.name()); }
+
+void HeadlessFrontEnd::PlaySound(std::string_view file) { sounds_.emplace_back(file); }
+
+void HeadlessFrontEnd::ShowMessageBox(std::string_view title, std::string_view text,
+                                      MessageBoxIcon icon) {
+  message_boxes_.push_back({std::string(title), std::string(text), icon});
+}
+
+}  // namespace zorv

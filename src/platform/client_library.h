@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+namespace zorv {
+
+// The chat client's own helper library.
+class ClientLibrary {
+ public:
+  virtual ~ClientLibrary() = default;
+
+  // Writes the screen name of the room member at `position` (from 0), ended by a NUL,
+  // into `buffer` of `size` bytes; the rest of the buffer keeps what it held. Writes
+  // nothing when there is no member there or no room. Returns the name's length.
+  virtual int AOLGetList(int position, char* buffer, std::size_t size) = 0;
+};
+
+}  // namespace zorv

@@ -1,0 +1,212 @@
+#include "platform/event_loop.h"
+
+#include <algorithm>
+#include <cassert>
+#include <thread>
+
+namespace zorv {
+
+EventLoop::EventLoop(ClockKind kind, const Settings& settings)
+    : kind_(kind), settings_(settings), start_(std::chrono::steady_clock::now()) {}
+
+TimePoint EventLoop::Now() const {
+  if (kind_ == ClockKind::kVirtual) return virtual_now_;
+  return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start_);
+}
+
+TaskId EventLoop::PostTask(Duration delay, std::function<void()> task) {
+  return PostTaskAt(Now() + std::max(delay, Duration::zero()), std::move(task));
+}
+
+TaskId EventLoop::PostTaskAt(TimePoint when, std::function<void()> task) {
+  const TaskId id = next_seq_++;
+  task_queue_.push(Task{when, id});
+  task_fns_.emplace(id, std::move(task));
+  return id;
+}
+
+void EventLoop::CancelTask(TaskId id) { task_fns_.erase(id); }
+
+TimerId EventLoop::CreateTimer(std::function<void()> handler) {
+  TimerState& t = timers_.emplace_back();
+  t.handler = std::move(handler);
+  t.alive = true;
+  return static_cast<TimerId>(timers_.size());
+}
+
+EventLoop::TimerState* EventLoop::FindTimer(TimerId id) {
+  if (id == 0 || id > timers_.size() || !timers_[id - 1].alive) return nullptr;
+  return &timers_[id - 1];
+}
+
+const EventLoop::TimerState* EventLoop::FindTimer(TimerId id) const {
+  if (id == 0 || id > timers_.size() || !timers_[id - 1].alive) return nullptr;
+  return &timers_[id - 1];
+}
+
+void EventLoop::DestroyTimer(TimerId id) {
+  if (TimerState* t = FindTimer(id)) {
+    t->alive = false;
+    t->enabled = false;
+    t->due = kNever;
+    // The handler may be the one running; it stays alive in the caller's copy.
+    t->handler = nullptr;
+  }
+}
+
+Duration EventLoop::EffectiveInterval(const TimerState& t) const {
+  return std::max(t.interval, settings_.platform_tick);
+}
+
+void EventLoop::Reschedule(TimerState& t, TimePoint from) {
+  t.due = (t.enabled && t.interval > Duration::zero()) ? from + EffectiveInterval(t) : kNever;
+}
+
+void EventLoop::SetTimerInterval(TimerId id, Duration interval) {
+  TimerState* t = FindTimer(id);
+  if (!t) return;
+  t->interval = interval;
+  Reschedule(*t, Now());
+}
+
+void EventLoop::SetTimerEnabled(TimerId id, bool enabled) {
+  TimerState* t = FindTimer(id);
+  if (!t || t->enabled == enabled) return;
+  t->enabled = enabled;
+  Reschedule(*t, Now());
+}
+
+void EventLoop::SetTimerHandler(TimerId id, std::function<void()> handler) {
+  if (TimerState* t = FindTimer(id)) t->handler = std::move(handler);
+}
+
+bool EventLoop::IsTimerEnabled(TimerId id) const {
+  const TimerState* t = FindTimer(id);
+  return t && t->enabled;
+}
+
+bool EventLoop::IsTimerRunning(TimerId id) const {
+  const TimerState* t = FindTimer(id);
+  return t && t->running;
+}
+
+void EventLoop::FireTimer(TimerId id) {
+  TimerState& t = timers_[id - 1];
+  const TimePoint fired_at = Now();
+  t.fired_in_yield = yield_serial_;
+  t.running = true;
+  // The next tick is planned before the handler runs, so a handler that changes the
+  // interval or disables the timer has the last word.
+  Reschedule(t, fired_at);
+  ++events_run_;
+  std::function<void()> handler = t.handler;  // the handler may replace itself
+  if (handler) handler();
+  TimerState& after = timers_[id - 1];
+  after.running = false;
+  // Ticks missed while the handler ran are coalesced into one, due now.
+  if (after.due != kNever && after.due < Now()) after.due = Now();
+}
+
+void EventLoop::Yield() {
+  const std::uint64_t serial = ++yield_serial_;
+  const TimePoint now = Now();
+  // Tasks posted from here on wait for the next yield.
+  const std::uint64_t seq_limit = next_seq_;
+  for (;;) {
+    // The earliest due task that this yield may run.
+    TimePoint task_when = kNever;
+    while (!task_queue_.empty()) {
+      const Task& top = task_queue_.top();
+      if (!task_fns_.count(top.seq)) {  // cancelled
+        task_queue_.pop();
+        continue;
+      }
+      if (top.when <= now && top.seq < seq_limit) task_when = top.when;
+      break;
+    }
+    // The earliest due timer that has not fired in this yield and is not running.
+    TimerId timer = 0;
+    TimePoint timer_when = kNever;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+      const TimerState& t = timers_[i];
+      if (!t.alive || !t.enabled || t.running || t.due > now || t.fired_in_yield == serial) continue;
+      if (t.due < timer_when) {
+        timer_when = t.due;
+        timer = static_cast<TimerId>(i + 1);
+      }
+    }
+    if (task_when == kNever && timer == 0) return;
+    if (timer != 0 && timer_when < task_when) {
+      FireTimer(timer);
+    } else {
+      const Task top = task_queue_.top();
+      task_queue_.pop();
+      auto it = task_fns_.find(top.seq);
+      std::function<void()> fn = std::move(it->second);
+      task_fns_.erase(it);
+      ++events_run_;
+      fn();
+    }
+    if (quitting_) return;
+  }
+}
+
+TimePoint EventLoop::NextDue() const {
+  TimePoint next = kNever;
+  // Cancelled tasks at the top only make the loop look early, which is harmless.
+  if (!task_queue_.empty()) next = task_queue_.top().when;
+  for (const TimerState& t : timers_) {
+    if (t.alive && t.enabled && !t.running) next = std::min(next, t.due);
+  }
+  return next;
+}
+
+void EventLoop::AdvanceTo(TimePoint t) {
+  if (t == kNever) {
+    // Nothing will ever be due: only a system-time front end can bring news.
+    if (kind_ == ClockKind::kVirtual) return;
+    t = Now() + std::chrono::milliseconds(100);
+  }
+  if (kind_ == ClockKind::kVirtual) {
+    virtual_now_ = std::max(virtual_now_, t);
+    return;
+  }
+  const Duration wait = t - Now();
+  if (wait <= Duration::zero()) return;
+  if (idle_handler_) {
+    idle_handler_(wait);
+  } else {
+    std::this_thread::sleep_for(wait);
+  }
+}
+
+void EventLoop::Pause(Duration d) {
+  const TimePoint deadline = Now() + std::max(d, Duration::zero());
+  for (;;) {
+    Yield();
+    if (quitting_ || Now() >= deadline) return;
+    AdvanceTo(std::min(NextDue(), deadline));
+  }
+}
+
+WaitResult EventLoop::Wait(const std::function<bool()>& found, Duration limit,
+                           const std::function<bool()>& stop) {
+  const TimePoint deadline = Now() + std::max(limit, Duration::zero());
+  for (;;) {
+    Yield();
+    if (found()) return WaitResult::kFound;
+    if (quitting_ || (stop && stop())) return WaitResult::kStopped;
+    if (Now() >= deadline) return WaitResult::kGaveUp;
+    AdvanceTo(std::min(NextDue(), deadline));
+  }
+}
+
+void EventLoop::RunUntil(TimePoint end) {
+  while (!quitting_) {
+    Yield();
+    if (quitting_ || Now() >= end) return;
+    AdvanceTo(std::min(NextDue(), end));
+  }
+}
+
+}  // namespace zorv

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <deque>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/settings.h"
+
+namespace zorv {
+
+enum class WaitResult {
+  kFound,    // the condition held
+  kGaveUp,   // the limit ran out first
+  kStopped,  // the caller's stop condition held, or the loop is quitting
+};
+
+using TaskId = std::uint64_t;
+using TimerId = std::uint32_t;
+
+// The one event loop of the program: timers, posted tasks, yields and waits, on one
+// thread, in virtual or system time.
+//
+// Nested running is the normal case: a handler may Yield, Pause or Wait, and inside it
+// every other due event runs. Only a timer whose handler is still running is held back:
+// its ticks that fall due meanwhile are skipped.
+class EventLoop {
+ public:
+  EventLoop(ClockKind kind, const Settings& settings);
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+
+  ClockKind clock_kind() const { return kind_; }
+  // Time since the loop was made.
+  TimePoint Now() const;
+  double NowSeconds() const { return ToSeconds(Now()); }
+
+  // Runs `task` once, at the first yield at or after Now() + delay. A task posted with
+  // delay 0 runs at the next yield, never inside the yield that is running.
+  TaskId PostTask(Duration delay, std::function<void()> task);
+  TaskId PostTaskAt(TimePoint when, std::function<void()> task);
+  void CancelTask(TaskId id);
+
+  // Timers. The effective interval is the larger of the interval and the platform tick;
+  // interval 0 never fires. Enabling (or changing the interval of an enabled timer)
+  // starts a new interval from now. A timer that fell behind fires once, at the next
+  // yield, and then keeps its interval from there.
+  TimerId CreateTimer(std::function<void()> handler);
+  void DestroyTimer(TimerId id);
+  void SetTimerInterval(TimerId id, Duration interval);
+  void SetTimerEnabled(TimerId id, bool enabled);
+  void SetTimerHandler(TimerId id, std::function<void()> handler);
+  bool IsTimerEnabled(TimerId id) const;
+  bool IsTimerRunning(TimerId id) const;
+
+  // Runs every task and timer due now, then returns. Never moves virtual time.
+  void Yield();
+  // Yields until `d` has passed: at least once, and in virtual time exactly `d`.
+  // Returns early when the loop is quitting.
+  void Pause(Duration d);
+  // The one polling wait: repeat { yield; look } until `found` holds, `stop` holds,
+  // the loop quits, or `limit` has passed. Between looks time moves to the next due
+  // event (virtual time) or the loop sleeps until then (system time).
+  WaitResult Wait(const std::function<bool()>& found, Duration limit,
+                  const std::function<bool()>& stop = {});
+
+  // The top level: runs events until `end` or until Quit().
+  void RunUntil(TimePoint end);
+  void RunFor(Duration d) { RunUntil(Now() + d); }
+  void Quit() { quitting_ = true; }
+  bool quitting() const { return quitting_; }
+
+  // System time only: called instead of sleeping, with the longest time it may block,
+  // so a front end can process its own events meanwhile.
+  void SetIdleHandler(std::function<void(Duration max_wait)> handler) {
+    idle_handler_ = std::move(handler);
+  }
+
+  // Events (tasks and timer ticks) run so far.
+  std::uint64_t events_run() const { return events_run_; }
+
+  static constexpr TimePoint kNever = TimePoint::max();
+
+ private:
+  struct Task {
+    TimePoint when;
+    std::uint64_t seq;  // doubles as the task's id
+    bool operator>(const Task& o) const { return when != o.when ? when > o.when : seq > o.seq; }
+  };
+  struct TimerState {
+    std::function<void()> handler;
+    Duration interval{0};
+    TimePoint due = kNever;
+    bool enabled = false;
+    bool running = false;
+    bool alive = false;
+    std::uint64_t fired_in_yield = 0;
+  };
+
+  Duration EffectiveInterval(const TimerState& t) const;
+  void Reschedule(TimerState& t, TimePoint from);
+  TimePoint NextDue() const;
+  // Lets time move to `t`: jumps in virtual time, sleeps in system time.
+  void AdvanceTo(TimePoint t);
+  void FireTimer(TimerId id);
+  TimerState* FindTimer(TimerId id);
+  const TimerState* FindTimer(TimerId id) const;
+
+  ClockKind kind_;
+  const Settings& settings_;
+  TimePoint virtual_now_{0};
+  std::chrono::steady_clock::time_point start_;
+
+  std::priority_queue<Task, std::vector<Task>, std::greater<>> task_queue_;
+  std::unordered_map<TaskId, std::function<void()>> task_fns_;  // absent: cancelled or run
+  std::uint64_t next_seq_ = 1;
+
+  std::deque<TimerState> timers_;  // TimerId = index + 1; a deque keeps references stable
+  std::uint64_t yield_serial_ = 0;
+  std::uint64_t events_run_ = 0;
+  bool quitting_ = false;
+  std::function<void(Duration)> idle_handler_;
+};
+
+}  // namespace zorv

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/window_types.h"
+
+namespace zorv {
+
+// Sees a selected message before the target window's procedure does.
+using MessageHookFn = std::function<void(Hwnd, Msg, WParam, LParam)>;
+using HookId = std::uint32_t;
+
+// The window-system operations the robot uses to work the chat client. Plain values
+// and text buffers cross this interface, so a native 16/32-bit host can implement it.
+//
+// Every operation accepts handle 0 (and any stale handle) and then does nothing and
+// yields 0, "" or false. A handle, once its window is destroyed, never names another
+// window while any code could still hold it.
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // First top-level window whose class equals `class_name` and whose caption equals
+  // `caption`, both compared without regard to case; a nullopt argument matches any.
+  virtual Hwnd FindWindow(std::optional<std::string_view> class_name,
+                          std::optional<std::string_view> caption) = 0;
+  virtual Hwnd GetParent(Hwnd window) = 0;
+  // kGwHwndNext: the next sibling in child order; kGwChild: the first child; also
+  // kGwHwndFirst, kGwHwndLast, kGwHwndPrev among siblings.
+  virtual Hwnd GetWindow(Hwnd window, unsigned relation) = 0;
+  Hwnd GetNextWindow(Hwnd window, unsigned relation) { return GetWindow(window, relation); }
+  virtual bool IsWindow(Hwnd window) = 0;
+  virtual std::string GetClassName(Hwnd window) = 0;
+
+  // Gives the focus to `window`; returns the window that had it.
+  virtual Hwnd SetFocus(Hwnd window) = 0;
+  virtual Hwnd GetFocus() = 0;
+  virtual bool ShowWindow(Hwnd window, int command) = 0;
+  virtual bool IsWindowVisible(Hwnd window) = 0;
+  virtual bool SetWindowPos(Hwnd window, int insert_after, int x, int y, int cx, int cy,
+                            unsigned flags) = 0;
+  virtual void ReleaseCapture() = 0;
+
+  // Delivers the message to the window's hooks, then its procedure, and returns the
+  // procedure's result. Synchronous: the window has acted when this returns.
+  virtual LResult SendMessage(Hwnd window, Msg message, WParam wparam, LParam lparam) = 0;
+  // Queues the message for the next yield. Text parameters are copied.
+  virtual bool PostMessage(Hwnd window, Msg message, WParam wparam, LParam lparam) = 0;
+  // WM_GETTEXT into `buffer` of `max_count` bytes: at most max_count - 1 bytes and a NUL.
+  virtual int GetWindowText(Hwnd window, char* buffer, int max_count) = 0;
+
+  virtual Hmenu GetMenu(Hwnd window) = 0;
+  virtual Hmenu GetSubMenu(Hmenu menu, int position) = 0;
+  // -1 for no menu.
+  virtual int GetMenuItemCount(Hmenu menu) = 0;
+  // kNoMenuItemId for a pop-up entry or a position past the end.
+  virtual unsigned GetMenuItemID(Hmenu menu, int position) = 0;
+  // Copies at most max_count - 1 bytes of the item's caption and a NUL; returns the
+  // number of bytes copied (0 for a separator or a missing item, whose buffer is left
+  // untouched).
+  virtual int GetMenuString(Hmenu menu, unsigned item, char* buffer, int max_count,
+                            unsigned flags) = 0;
+
+  // The message hook: `fn` sees each of `messages` sent to `target` before its
+  // procedure does. Removing an unknown id does nothing.
+  virtual HookId SetMessageHook(Hwnd target, std::vector<Msg> messages, MessageHookFn fn) = 0;
+  virtual void RemoveMessageHook(HookId id) = 0;
+};
+
+// The zero-terminated text at a message's lParam address.
+std::string agGetStringFromLPSTR(LParam address);
+
+}  // namespace zorv

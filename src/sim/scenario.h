@@ -1,0 +1,96 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorv::sim {
+
+// A scenario file, loaded. Texts are code-page 1252 bytes (converted from the file's
+// UTF-8 by the loader); times are seconds of the run.
+
+enum class MailBox { kFlashMail, kNew, kBoth };
+enum class MailboxState { kOk, kFull };
+enum class ImState { kOn, kOff, kOffline };
+
+struct ScenarioMail {
+  std::string subject;
+  MailBox box = MailBox::kFlashMail;
+  bool dead = false;  // forwarding it gets "That message is no longer available."
+};
+
+struct ScenarioMember {
+  std::string name;
+  bool in_room = true;
+  MailboxState mailbox = MailboxState::kOk;
+  ImState ims = ImState::kOn;
+};
+
+struct ScenarioPrivateRoom {
+  std::string name;
+  int full_for = 0;  // attempts refused as full before one gets in
+};
+
+struct ScenarioClient {
+  int generation = 3;        // 3 or 25
+  std::string screen_name;   // "" = running but not signed on
+  bool in_room = true;
+  double latency_min = 0.05;  // seconds; min == max means fixed
+  double latency_max = 0.4;
+};
+
+struct ScenarioEvent {
+  enum class Kind {
+    kSay,       // who, text
+    kJoin,      // who
+    kLeave,     // who
+    kMail,      // mail
+    kClient,    // text: "close-room", "open-room", "sign-off", "sign-on", "quit", "start"
+    kClick,     // target, item (optional)
+    kDblClick,  // target, item
+    kPress,     // target
+    kType,      // target, text, enter
+    kMenu,      // target: a menu item's name or caption
+  };
+  double at = 0;
+  Kind kind = Kind::kSay;
+  std::string who;
+  std::string text;
+  std::string target;
+  std::optional<std::string> item;
+  bool enter = false;
+  ScenarioMail mail;
+  int line = 0;  // where the event starts in the file, for messages
+};
+
+struct Scenario {
+  std::string file;  // the path it was loaded from
+  long seed = 1;
+  double duration = 900;
+  std::optional<ScenarioClient> client;  // nullopt: no client running
+  std::vector<ScenarioMail> mails;
+  std::vector<ScenarioMember> members;
+  std::vector<ScenarioPrivateRoom> private_rooms;
+  std::vector<ScenarioEvent> events;  // in time order (stable for equal times)
+};
+
+// What is wrong with a scenario file: its path, the line, the key and what was expected.
+struct ScenarioError {
+  std::string file;
+  int line = 0;
+  std::string key;
+  std::string message;
+  // "FILE:LINE: KEY: MESSAGE"
+  std::string ToString() const;
+};
+
+// Exactly one of the two is set.
+struct ScenarioLoadResult {
+  std::optional<Scenario> scenario;
+  std::optional<ScenarioError> error;
+};
+
+ScenarioLoadResult LoadScenarioFile(const std::string& path);
+ScenarioLoadResult LoadScenarioText(const std::string& text, const std::string& file_name);
+
+}  // namespace zorv::sim

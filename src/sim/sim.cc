@@ -1,0 +1,2 @@
+// The simulated platform: window system, chat client and service, scenarios.
+namespace zorv::sim {}
