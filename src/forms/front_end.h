@@ -25,6 +25,8 @@ class FrontEnd {
   // Starts playing a sound file and returns at once; a missing file plays nothing.
   virtual void PlaySound(std::string_view file) = 0;
   virtual void ShowMessageBox(std::string_view title, std::string_view text, MessageBoxIcon icon) = 0;
+  // Tells the operator something that is not worth a message box (a wait that gave up).
+  virtual void Note(std::string_view text) = 0;
 };
 
 }  // namespace zorv

@@ -23,4 +23,6 @@ void HeadlessFrontEnd::ShowMessageBox(std::string_view title, std::string_view t
   message_boxes_.push_back({std::string(title), std::string(text), icon});
 }
 
+void HeadlessFrontEnd::Note(std::string_view text) { notes_.emplace_back(text); }
+
 }  // namespace zorv

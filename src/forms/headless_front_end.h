@@ -33,12 +33,14 @@ class HeadlessFrontEnd : public FrontEnd {
   void FocusForm(Form& form) override;
   void PlaySound(std::string_view file) override;
   void ShowMessageBox(std::string_view title, std::string_view text, MessageBoxIcon icon) override;
+  void Note(std::string_view text) override;
 
   const std::vector<std::string>& topmost_requests() const { return topmost_requests_; }
   const std::vector<Placement>& moves() const { return moves_; }
   const std::vector<std::string>& focus_requests() const { return focus_requests_; }
   const std::vector<std::string>& sounds() const { return sounds_; }
   const std::vector<MessageBoxShown>& message_boxes() const { return message_boxes_; }
+  const std::vector<std::string>& notes() const { return notes_; }
 
  private:
   int screen_width_;
@@ -48,6 +50,7 @@ class HeadlessFrontEnd : public FrontEnd {
   std::vector<std::string> focus_requests_;
   std::vector<std::string> sounds_;
   std::vector<MessageBoxShown> message_boxes_;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace zorv
