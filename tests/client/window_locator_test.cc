@@ -1,0 +1,128 @@
+#include "client/window_locator.h"
+
+#include <gtest/gtest.h>
+
+#include "client/window_search.h"
+#include "window_tree_fixture.h"
+
+namespace zorv {
+namespace {
+
+using WindowLocatorTest = WindowTreeTest;
+
+TEST_F(WindowLocatorTest, FrameIsFoundByClassWhateverTheCaption) {
+  EXPECT_EQ(FindClientFrame(p_), kNoWindow);
+  Make("Other", "America Online");
+  const Hwnd frame = Make("aol frame25", "Something else");
+  EXPECT_EQ(FindClientFrame(p_), frame);
+}
+
+struct ScreenNameCase {
+  const char* caption;  // nullptr: no welcome window
+  const char* name;
+};
+
+class ScreenNameTest : public WindowTreeTest, public ::testing::WithParamInterface<ScreenNameCase> {};
+
+TEST_P(ScreenNameTest, ComesFromTheWelcomeCaption) {
+  const Hwnd frame = Make("AOL Frame25", "America Online");
+  const Hwnd mdi = Make("MDIClient", "", frame);
+  Make("_AOL_Static", "Welcome to the service", mdi);  // "Welcome" but not "Welcome,"
+  if (GetParam().caption != nullptr) Make("AOL Child", GetParam().caption, mdi);
+  EXPECT_EQ(GetScreenName(p_), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, ScreenNameTest,
+                         ::testing::Values(ScreenNameCase{"Welcome, Jane Doe!", "Jane Doe"},
+                                           ScreenNameCase{"Welcome, ZorvBot!", "ZorvBot"},
+                                           ScreenNameCase{"Welcome, !", ""},
+                                           ScreenNameCase{nullptr, "Not Online"}));
+
+TEST_F(WindowLocatorTest, NoClientMeansNotOnlineAndGeneration25) {
+  EXPECT_EQ(GetScreenName(p_), "Not Online");
+  EXPECT_EQ(GetClientVersion(p_), 25);
+}
+
+TEST_F(WindowLocatorTest, GenerationFollowsRichTextInTheWelcomeWindow) {
+  const Hwnd frame = Make("AOL Frame25", "America Online");
+  const Hwnd mdi = Make("MDIClient", "", frame);
+  const Hwnd welcome = Make("AOL Child", "Welcome, Jane!", mdi);
+  EXPECT_EQ(GetClientVersion(p_), 25);
+  const Hwnd panel = Make("_AOL_Static", "", welcome);
+  Make("RICHCNTL", "News", panel);  // found below a child too
+  EXPECT_EQ(GetClientVersion(p_), 3);
+}
+
+TEST_F(WindowLocatorTest, ReadWindowTextReadsTheWholeText) {
+  const Hwnd w = Make("STATIC", std::string(300, 'x') + "!");
+  EXPECT_EQ(ReadWindowText(p_, w), std::string(300, 'x') + "!");
+  EXPECT_EQ(ReadWindowText(p_, Make("STATIC", "")), "");
+  EXPECT_EQ(ReadWindowText(p_, kNoWindow), "");
+}
+
+TEST_F(WindowLocatorTest, DialogMessageIsTheStaticAfterTheIcon) {
+  const Hwnd box = Make("#32770", "America Online");
+  Make("STATIC", "", box);
+  Make("STATIC", "That message is no longer available.", box);
+  Make("Button", "OK", box);
+  EXPECT_EQ(GetDialogMessage(p_, box), "That message is no longer available.");
+}
+
+TEST_F(WindowLocatorTest, EmptyDialogMessageFallsBackToTheFirstStatic) {
+  const Hwnd box = Make("#32770", "America Online");
+  Make("STATIC", "Room is full", box);
+  Make("STATIC", "", box);
+  EXPECT_EQ(GetDialogMessage(p_, box), "Room is full");
+  EXPECT_EQ(GetDialogMessage(p_, kNoWindow), "");
+}
+
+TEST(CutAtNull, CutsBeforeTheFirstNul) {
+  using namespace std::string_literals;
+  EXPECT_EQ(CutAtNull("Jane"s), "Jane");
+  EXPECT_EQ(CutAtNull("\0Jane"s), "");
+  EXPECT_EQ(CutAtNull("Jane\0Doe\0"s), "Jane");
+  EXPECT_EQ(CutAtNull(""s), "");
+  // The loosely typed form behaves the same, and holds no text for other values.
+  EXPECT_EQ(CutAtNull(std::any("Jane\0Doe"s)), "Jane");
+  EXPECT_EQ(CutAtNull(std::any(static_cast<const char*>("Jane"))), "Jane");
+  EXPECT_EQ(CutAtNull(std::any(42)), "");
+}
+
+class WindowSearchTest : public WindowTreeTest {
+ protected:
+  // frame
+  //   a (_AOL_Edit "To:")
+  //     a1 (_AOL_View "Subject:")
+  //   b (_AOL_Edit "Top")
+  //   c (_AOL_Listbox "To:x")
+  void SetUp() override {
+    frame_ = Make("AOL Frame25", "America Online");
+    a_ = Make("_AOL_Edit", "To:", frame_);
+    a1_ = Make("_AOL_View", "Subject:", a_);
+    b_ = Make("_AOL_Edit", "Top", frame_);
+    c_ = Make("_AOL_Listbox", "To:x", frame_);
+  }
+  Hwnd frame_, a_, a1_, b_, c_;
+};
+
+TEST_F(WindowSearchTest, ClassSearchIsDepthFirstAndIgnoresCase) {
+  EXPECT_EQ(findchildbyclass(windows_, frame_, "_aol_edit"), a_);
+  EXPECT_EQ(findchildbyclass(windows_, frame_, "_AOL_EDIT"), a_);
+  EXPECT_EQ(findchildbyclass(windows_, frame_, "_AOL_VIEW"), a1_);
+  EXPECT_EQ(findchildbyclass(windows_, frame_, "_AOL_ListBox"), c_);
+  EXPECT_EQ(findchildbyclass(windows_, a_, "_AOL_Edit"), kNoWindow);  // not the parent itself
+  EXPECT_EQ(findchildbyclass(windows_, kNoWindow, "_AOL_Edit"), kNoWindow);
+}
+
+TEST_F(WindowSearchTest, TitleSearchMatchesTheBeginningOfTheText) {
+  EXPECT_EQ(findchildbytitle(windows_, frame_, "To:"), a_);      // whole text
+  EXPECT_EQ(findchildbytitle(windows_, frame_, "Subj"), a1_);    // prefix, below a child
+  EXPECT_EQ(findchildbytitle(windows_, frame_, "To:x"), c_);
+  EXPECT_EQ(findchildbytitle(windows_, frame_, "To:xy"), kNoWindow);
+  EXPECT_EQ(findchildbytitle(windows_, frame_, "to:"), kNoWindow);  // spelling is exact
+  windows_.DestroyWindow(a_);
+  EXPECT_EQ(findchildbytitle(windows_, frame_, "To:"), c_);
+}
+
+}  // namespace
+}  // namespace zorv
