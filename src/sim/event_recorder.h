@@ -51,7 +51,7 @@ class EventRecorder {
 
   // One JSON object per line.
   void WriteJsonLines(std::ostream& out) const;
-  // One readable line per record, e.g. "[   12.345] room  Alice: !ZorvBot send 3".
+  // One readable line per record, e.g. "[   12.345] room     Alice: !ZorvBot send 3".
   static std::string FormatReadable(const Record& record);
   void WriteTranscript(std::ostream& out) const;
 

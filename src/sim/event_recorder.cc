@@ -1,0 +1,269 @@
+#include "sim/event_recorder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/text.h"
+
+namespace zorv::sim {
+namespace {
+
+using Json = nlohmann::json;
+
+Json Utf8List(const std::vector<std::string>& cp1252) {
+  Json list = Json::array();
+  for (const std::string& s : cp1252) list.push_back(Cp1252ToUtf8(s));
+  return list;
+}
+
+// The fields of each type in the order a reader expects them, after "t" and "type".
+// Fields not named here follow in alphabetical order.
+struct FieldOrder {
+  std::string_view type;
+  std::array<std::string_view, 6> fields;
+};
+constexpr FieldOrder kFieldOrders[] = {
+    {"room", {"who", "text"}},
+    {"mail", {"from", "to", "subject", "body", "via", "forwarded"}},
+    {"mail_refused", {"from", "to", "subject", "reason"}},
+    {"im", {"from", "to", "text", "delivered"}},
+    {"msgbox", {"title", "text", "icon"}},
+    {"sound", {"file"}},
+    {"operator", {"action", "target"}},
+    {"note", {"text"}},
+    {"end", {"reason"}},
+};
+
+nlohmann::ordered_json Ordered(const Json& event) {
+  nlohmann::ordered_json out;
+  out["t"] = event.value("t", 0.0);
+  const std::string type = event.value("type", "");
+  out["type"] = type;
+  for (const FieldOrder& order : kFieldOrders) {
+    if (order.type != type) continue;
+    for (std::string_view field : order.fields) {
+      if (field.empty()) break;
+      const auto it = event.find(field);
+      if (it != event.end()) out[std::string(field)] = *it;
+    }
+  }
+  for (const auto& [key, value] : event.items()) {
+    if (!out.contains(key)) out[key] = value;
+  }
+  return out;
+}
+
+// A text on one terminal line: line ends, tabs and other control characters become
+// visible escapes.
+std::string OneLine(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b == '\r') {
+      out += "\\r";
+    } else if (b == '\n') {
+      out += "\\n";
+    } else if (b == '\t') {
+      out += "\\t";
+    } else if (b < 0x20 || b == 0x7F) {
+      out += fmt::format("\\x{:02X}", b);
+    } else if (b == 0xC2 && i + 1 < utf8.size() &&
+               static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      // U+0080..U+009F: the control characters that stand for unassigned bytes.
+      out += fmt::format("\\x{:02X}", static_cast<unsigned char>(utf8[++i]));
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
+std::string Text(const Json& event, const char* key) {
+  const auto it = event.find(key);
+  if (it == event.end() || !it->is_string()) return "";
+  return OneLine(it->get<std::string>());
+}
+
+std::string Recipients(const Json& event) {
+  const auto it = event.find("to");
+  if (it == event.end()) return "";
+  if (it->is_string()) return OneLine(it->get<std::string>());
+  std::string out;
+  for (const Json& name : *it) {
+    if (!out.empty()) out += ", ";
+    out += name.is_string() ? OneLine(name.get<std::string>()) : name.dump();
+  }
+  return out;
+}
+
+std::size_t LineCount(const std::string& text) {
+  if (text.empty()) return 0;
+  std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (text.back() != '\n') ++lines;
+  return lines;
+}
+
+std::string Describe(const Json& event, const std::string& type) {
+  if (type == "room") {
+    const std::string who = Text(event, "who");
+    return who.empty() ? Text(event, "text") : fmt::format("{}: {}", who, Text(event, "text"));
+  }
+  if (type == "mail") {
+    std::string how;
+    if (event.contains("forwarded")) {
+      how = fmt::format("forward of \"{}\"", Text(event, "forwarded"));
+    } else {
+      const std::size_t lines = LineCount(event.value("body", ""));
+      how = fmt::format("new mail, {} line{}", lines, lines == 1 ? "" : "s");
+    }
+    return fmt::format("{} -> {}  \"{}\" ({})", Text(event, "from"), Recipients(event),
+                       Text(event, "subject"), how);
+  }
+  if (type == "mail_refused") {
+    return fmt::format("{} -> {}  \"{}\": refused, {}", Text(event, "from"), Recipients(event),
+                       Text(event, "subject"), Text(event, "reason"));
+  }
+  if (type == "im") {
+    return fmt::format("{} -> {}: {} ({})", Text(event, "from"), Text(event, "to"),
+                       Text(event, "text"),
+                       event.value("delivered", false) ? "delivered" : "not delivered");
+  }
+  if (type == "msgbox") {
+    return fmt::format("{}: {}  [{}]", Text(event, "title"), Text(event, "text"),
+                       Text(event, "icon"));
+  }
+  if (type == "sound") return Text(event, "file");
+  if (type == "operator") {
+    std::string out = fmt::format("{} {}", Text(event, "action"), Text(event, "target"));
+    for (const auto& [key, value] : event.items()) {
+      if (key == "t" || key == "type" || key == "action" || key == "target") continue;
+      out += fmt::format(" {}={}", key,
+                         OneLine(value.dump(-1, ' ', false, Json::error_handler_t::replace)));
+    }
+    return out;
+  }
+  if (type == "note") return Text(event, "text");
+  if (type == "end") {
+    const std::string reason = Text(event, "reason");
+    if (reason == "duration") return "the run's time is up";
+    if (reason == "exit") return "the program exited";
+    return reason;
+  }
+  return OneLine(event.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// The column label of each type; at most 8 characters.
+std::string_view Label(const std::string& type) {
+  if (type == "mail_refused") return "refused";
+  return type;
+}
+
+}  // namespace
+
+EventRecorder::EventRecorder(std::function<double()> now) : now_(std::move(now)) {}
+
+void EventRecorder::Add(Json event) {
+  // "end" is the last record; whatever comes after it is not part of the run.
+  if (!records_.empty() && records_.back().event.value("type", "") == "end") return;
+  const double t = std::round(now_() * 1000.0) / 1000.0;
+  event["t"] = t;
+  records_.push_back(Record{t, std::move(event)});
+  if (on_record_) on_record_(records_.back());
+}
+
+void EventRecorder::RoomLine(const std::string& who, const std::string& text) {
+  Add({{"type", "room"}, {"who", Cp1252ToUtf8(who)}, {"text", Cp1252ToUtf8(text)}});
+}
+
+void EventRecorder::MailAccepted(const std::string& from, const std::vector<std::string>& to,
+                                 const std::string& subject, const std::string& body,
+                                 const std::string& via,
+                                 const std::optional<std::string>& forwarded) {
+  Json event = {{"type", "mail"},
+                {"from", Cp1252ToUtf8(from)},
+                {"to", Utf8List(to)},
+                {"subject", Cp1252ToUtf8(subject)},
+                {"body", Cp1252ToUtf8(body)},
+                {"via", via}};
+  if (forwarded) event["forwarded"] = Cp1252ToUtf8(*forwarded);
+  Add(std::move(event));
+}
+
+void EventRecorder::MailRefused(const std::string& from, const std::vector<std::string>& to,
+                                const std::string& subject, const std::string& reason) {
+  Add({{"type", "mail_refused"},
+       {"from", Cp1252ToUtf8(from)},
+       {"to", Utf8List(to)},
+       {"subject", Cp1252ToUtf8(subject)},
+       {"reason", reason}});
+}
+
+void EventRecorder::InstantMessage(const std::string& from, const std::string& to,
+                                   const std::string& text, bool delivered) {
+  Add({{"type", "im"},
+       {"from", Cp1252ToUtf8(from)},
+       {"to", Cp1252ToUtf8(to)},
+       {"text", Cp1252ToUtf8(text)},
+       {"delivered", delivered}});
+}
+
+void EventRecorder::MessageBox(const std::string& title, const std::string& text,
+                               const std::string& icon) {
+  Add({{"type", "msgbox"},
+       {"title", Cp1252ToUtf8(title)},
+       {"text", Cp1252ToUtf8(text)},
+       {"icon", icon}});
+}
+
+void EventRecorder::Sound(const std::string& file) {
+  Add({{"type", "sound"}, {"file", Cp1252ToUtf8(file)}});
+}
+
+void EventRecorder::OperatorAction(const std::string& action, const std::string& target,
+                                   const nlohmann::json& fields) {
+  Json event = {{"type", "operator"}, {"action", action}, {"target", target}};
+  if (fields.is_object()) {
+    for (const auto& [key, value] : fields.items()) {
+      if (!event.contains(key) && key != "t") event[key] = value;
+    }
+  }
+  Add(std::move(event));
+}
+
+void EventRecorder::Note(const std::string& text) {
+  Add({{"type", "note"}, {"text", Cp1252ToUtf8(text)}});
+}
+
+void EventRecorder::End(const std::string& reason) { Add({{"type", "end"}, {"reason", reason}}); }
+
+std::vector<nlohmann::json> EventRecorder::OfType(const std::string& type) const {
+  std::vector<Json> out;
+  for (const Record& record : records_) {
+    if (record.event.value("type", "") == type) out.push_back(record.event);
+  }
+  return out;
+}
+
+void EventRecorder::WriteJsonLines(std::ostream& out) const {
+  for (const Record& record : records_) {
+    out << Ordered(record.event).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  }
+}
+
+std::string EventRecorder::FormatReadable(const Record& record) {
+  const std::string type = record.event.value("type", "");
+  return fmt::format("[{:9.3f}] {:<8} {}", record.t, Label(type), Describe(record.event, type));
+}
+
+void EventRecorder::WriteTranscript(std::ostream& out) const {
+  for (const Record& record : records_) out << FormatReadable(record) << '\n';
+}
+
+}  // namespace zorv::sim

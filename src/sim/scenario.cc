@@ -1,0 +1,592 @@
+#include "sim/scenario.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+#include <toml++/toml.h>
+
+#include "platform/text.h"
+
+namespace zorv::sim {
+namespace {
+
+constexpr std::string_view kActionKeys[] = {"say",   "join",     "leave", "mail", "client",
+                                            "click", "dblclick", "press", "type", "menu"};
+constexpr std::string_view kClientActions[] = {"close-room", "open-room", "sign-off",
+                                               "sign-on",    "quit",      "start"};
+
+int LineOf(const toml::source_region& region) { return static_cast<int>(region.begin.line); }
+
+// Edit distance, for "did you mean" hints on misspelt keys.
+std::size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + cost});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+std::string JoinKeys(std::initializer_list<std::string_view> keys) {
+  std::string out;
+  for (std::string_view key : keys) {
+    if (!out.empty()) out += ", ";
+    out += key;
+  }
+  return out;
+}
+
+// The first character of `utf8` that code page 1252 lacks, as "'X' (U+XXXX)", or "" when
+// every character has a byte.
+std::string FirstCharacterWithoutByte(std::string_view utf8) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = 1;
+    if (lead >= 0xF0) {
+      length = 4;
+    } else if (lead >= 0xE0) {
+      length = 3;
+    } else if (lead >= 0xC0) {
+      length = 2;
+    }
+    length = std::min(length, utf8.size() - i);
+    const std::string_view character = utf8.substr(i, length);
+    if (character != "?" && Utf8ToCp1252(character) == "?") {
+      std::uint32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) {
+        code_point = (code_point << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+      }
+      return fmt::format("'{}' (U+{:04X})", character, code_point);
+    }
+    i += length;
+  }
+  return "";
+}
+
+// Reads one scenario document; the first problem found ends the reading.
+class Reader {
+ public:
+  explicit Reader(std::string file) : file_(std::move(file)) {}
+
+  const std::optional<ScenarioError>& error() const { return error_; }
+
+  bool Fail(int line, std::string key, std::string message) {
+    if (!error_) error_ = ScenarioError{file_, line, std::move(key), std::move(message)};
+    return false;
+  }
+
+  std::optional<Scenario> Read(const toml::table& root);
+
+ private:
+  // One table of the document and its name in messages ("client", "event[3]").
+  struct Table {
+    const toml::table& table;
+    std::string path;
+
+    std::string KeyPath(std::string_view key) const {
+      return path.empty() ? std::string(key) : path + "." + std::string(key);
+    }
+    const toml::node* Find(std::string_view key) const { return table.get(key); }
+    int Line() const { return LineOf(table.source()); }
+  };
+
+  // Unknown keys are errors: a misspelt key must not be ignored.
+  bool CheckKeys(const Table& t, std::initializer_list<std::string_view> known) {
+    for (auto&& [key, node] : t.table) {
+      if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
+      std::string message = "unknown key";
+      std::string_view closest;
+      std::size_t best = 3;
+      for (std::string_view candidate : known) {
+        const std::size_t d = Distance(key.str(), candidate);
+        if (d < best) {
+          best = d;
+          closest = candidate;
+        }
+      }
+      if (!closest.empty()) {
+        message += fmt::format(" (did you mean \"{}\"?)", closest);
+      } else {
+        message += fmt::format(" (expected one of: {})", JoinKeys(known));
+      }
+      const int line = LineOf(key.source()) > 0 ? LineOf(key.source()) : LineOf(node.source());
+      return Fail(line, t.KeyPath(key.str()), std::move(message));
+    }
+    return true;
+  }
+
+  bool Missing(const Table& t, std::string_view key, std::string_view expected) {
+    return Fail(t.Line(), t.KeyPath(key), fmt::format("missing; expected {}", expected));
+  }
+
+  bool Wrong(const toml::node& node, const std::string& key, std::string_view expected) {
+    return Fail(LineOf(node.source()), key, fmt::format("expected {}", expected));
+  }
+
+  // A TOML string, converted to code page 1252.
+  bool String(const toml::node& node, const std::string& key, std::string* out,
+              std::string_view expected = "a string") {
+    const auto* value = node.as_string();
+    if (!value) return Wrong(node, key, expected);
+    const std::string& utf8 = value->get();
+    const std::string lacking = FirstCharacterWithoutByte(utf8);
+    if (!lacking.empty()) {
+      return Fail(
+          LineOf(node.source()), key,
+          fmt::format("the character {} is not in code page 1252, which all texts use", lacking));
+    }
+    *out = Utf8ToCp1252(utf8);
+    return true;
+  }
+
+  bool OptionalString(const Table& t, std::string_view key, std::string* out) {
+    const toml::node* node = t.Find(key);
+    return !node || String(*node, t.KeyPath(key), out);
+  }
+
+  bool RequiredString(const Table& t, std::string_view key, std::string* out,
+                      std::string_view expected) {
+    const toml::node* node = t.Find(key);
+    if (!node) return Missing(t, key, expected);
+    return String(*node, t.KeyPath(key), out, expected);
+  }
+
+  bool Name(const toml::node& node, const std::string& key, std::string* out) {
+    constexpr std::string_view kExpected = "a screen name (a non-empty string)";
+    if (!String(node, key, out, kExpected)) return false;
+    if (out->empty()) return Wrong(node, key, kExpected);
+    return true;
+  }
+
+  bool RequiredName(const Table& t, std::string_view key, std::string* out) {
+    const toml::node* node = t.Find(key);
+    if (!node) return Missing(t, key, "a screen name (a non-empty string)");
+    return Name(*node, t.KeyPath(key), out);
+  }
+
+  bool OptionalBool(const Table& t, std::string_view key, bool* out) {
+    const toml::node* node = t.Find(key);
+    if (!node) return true;
+    const auto* value = node->as_boolean();
+    if (!value) return Wrong(*node, t.KeyPath(key), "true or false");
+    *out = value->get();
+    return true;
+  }
+
+  // One of a few words; `*out` becomes the index of the word found.
+  template <std::size_t N>
+  bool OptionalWord(const Table& t, std::string_view key, const std::string_view (&words)[N],
+                    std::size_t* out) {
+    const toml::node* node = t.Find(key);
+    if (!node) return true;
+    std::string expected;
+    for (std::size_t i = 0; i < N; ++i) {
+      expected += i == 0 ? "" : (i + 1 == N ? " or " : ", ");
+      expected += fmt::format("\"{}\"", words[i]);
+    }
+    const auto* value = node->as_string();
+    if (value) {
+      for (std::size_t i = 0; i < N; ++i) {
+        if (value->get() == words[i]) {
+          *out = i;
+          return true;
+        }
+      }
+    }
+    return Wrong(*node, t.KeyPath(key), expected);
+  }
+
+  // A finite number (integer or float).
+  static std::optional<double> Number(const toml::node& node) {
+    double value = 0;
+    if (const auto* i = node.as_integer()) {
+      value = static_cast<double>(i->get());
+    } else if (const auto* f = node.as_floating_point()) {
+      value = f->get();
+    } else {
+      return std::nullopt;
+    }
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+  }
+
+  bool Seconds(const toml::node& node, const std::string& key, double* out,
+               std::string_view expected) {
+    const std::optional<double> value = Number(node);
+    if (!value || *value < 0) return Wrong(node, key, expected);
+    *out = *value;
+    return true;
+  }
+
+  // A table, or an array of tables, at the top of the document.
+  const toml::table* TopTable(const toml::table& root, std::string_view key) {
+    const toml::node* node = root.get(key);
+    if (!node) return nullptr;
+    const toml::table* table = node->as_table();
+    if (!table) Wrong(*node, std::string(key), fmt::format("a table [{}]", key));
+    return table;
+  }
+
+  const toml::array* TopArray(const toml::table& root, std::string_view key) {
+    const toml::node* node = root.get(key);
+    if (!node) return nullptr;
+    const toml::array* array = node->as_array();
+    if (!array || !array->is_array_of_tables()) {
+      Wrong(*node, std::string(key), fmt::format("an array of tables, written [[{}]]", key));
+      return nullptr;
+    }
+    return array;
+  }
+
+  bool ReadRun(const Table& t, Scenario* scenario);
+  bool ReadClient(const Table& t, ScenarioClient* client);
+  bool ReadLatency(const toml::node& node, const std::string& key, ScenarioClient* client);
+  bool ReadMail(const Table& t, ScenarioMail* mail);
+  bool ReadMember(const Table& t, ScenarioMember* member);
+  bool ReadPrivateRoom(const Table& t, ScenarioPrivateRoom* room);
+  bool ReadEvent(const Table& t, ScenarioEvent* event);
+  bool ReadTarget(const toml::node& node, const std::string& key, std::string* out);
+
+  std::string file_;
+  std::optional<ScenarioError> error_;
+};
+
+bool Reader::ReadRun(const Table& t, Scenario* scenario) {
+  if (!CheckKeys(t, {"seed", "duration"})) return false;
+  if (const toml::node* node = t.Find("seed")) {
+    const auto* value = node->as_integer();
+    if (!value || value->get() < 0) return Wrong(*node, t.KeyPath("seed"), "a whole number >= 0");
+    scenario->seed = static_cast<long>(value->get());
+  }
+  if (const toml::node* node = t.Find("duration")) {
+    const std::optional<double> value = Number(*node);
+    if (!value || *value <= 0) {
+      return Wrong(*node, t.KeyPath("duration"), "a number of seconds greater than 0");
+    }
+    scenario->duration = *value;
+  }
+  return true;
+}
+
+bool Reader::ReadLatency(const toml::node& node, const std::string& key, ScenarioClient* client) {
+  constexpr std::string_view kExpected =
+      "a number of seconds >= 0 or a range [min, max] with 0 <= min <= max";
+  if (const std::optional<double> fixed = Number(node)) {
+    if (*fixed < 0) return Wrong(node, key, kExpected);
+    client->latency_min = client->latency_max = *fixed;
+    return true;
+  }
+  const toml::array* range = node.as_array();
+  if (!range || range->size() != 2) return Wrong(node, key, kExpected);
+  const std::optional<double> min = Number((*range)[0]);
+  const std::optional<double> max = Number((*range)[1]);
+  if (!min || !max || *min < 0 || *min > *max) return Wrong(node, key, kExpected);
+  client->latency_min = *min;
+  client->latency_max = *max;
+  return true;
+}
+
+bool Reader::ReadClient(const Table& t, ScenarioClient* client) {
+  if (!CheckKeys(t, {"generation", "screen_name", "in_room", "latency"})) return false;
+  if (const toml::node* node = t.Find("generation")) {
+    const auto* value = node->as_integer();
+    if (!value || (value->get() != 3 && value->get() != 25)) {
+      return Wrong(*node, t.KeyPath("generation"), "3 or 25");
+    }
+    client->generation = static_cast<int>(value->get());
+  }
+  if (!OptionalString(t, "screen_name", &client->screen_name)) return false;
+  if (!OptionalBool(t, "in_room", &client->in_room)) return false;
+  if (const toml::node* node = t.Find("latency")) {
+    if (!ReadLatency(*node, t.KeyPath("latency"), client)) return false;
+  }
+  return true;
+}
+
+bool Reader::ReadMail(const Table& t, ScenarioMail* mail) {
+  if (!CheckKeys(t, {"subject", "box", "dead"})) return false;
+  if (!RequiredString(t, "subject", &mail->subject, "a string")) return false;
+  constexpr std::string_view kBoxes[] = {"flashmail", "new", "both"};
+  std::size_t box = 0;
+  if (!OptionalWord(t, "box", kBoxes, &box)) return false;
+  mail->box = std::array{MailBox::kFlashMail, MailBox::kNew, MailBox::kBoth}[box];
+  return OptionalBool(t, "dead", &mail->dead);
+}
+
+bool Reader::ReadMember(const Table& t, ScenarioMember* member) {
+  if (!CheckKeys(t, {"name", "in_room", "mailbox", "ims"})) return false;
+  if (!RequiredName(t, "name", &member->name)) return false;
+  if (!OptionalBool(t, "in_room", &member->in_room)) return false;
+  constexpr std::string_view kMailboxes[] = {"ok", "full"};
+  std::size_t mailbox = 0;
+  if (!OptionalWord(t, "mailbox", kMailboxes, &mailbox)) return false;
+  member->mailbox = mailbox == 0 ? MailboxState::kOk : MailboxState::kFull;
+  constexpr std::string_view kIms[] = {"on", "off", "offline"};
+  std::size_t ims = 0;
+  if (!OptionalWord(t, "ims", kIms, &ims)) return false;
+  member->ims = std::array{ImState::kOn, ImState::kOff, ImState::kOffline}[ims];
+  return true;
+}
+
+bool Reader::ReadPrivateRoom(const Table& t, ScenarioPrivateRoom* room) {
+  if (!CheckKeys(t, {"name", "full_for"})) return false;
+  if (!RequiredName(t, "name", &room->name)) return false;
+  if (const toml::node* node = t.Find("full_for")) {
+    const auto* value = node->as_integer();
+    if (!value || value->get() < 0 || value->get() > 1'000'000) {
+      return Wrong(*node, t.KeyPath("full_for"), "a whole number >= 0");
+    }
+    room->full_for = static_cast<int>(value->get());
+  }
+  return true;
+}
+
+bool Reader::ReadTarget(const toml::node& node, const std::string& key, std::string* out) {
+  constexpr std::string_view kExpected =
+      "a control named \"Form.Control\", like \"Server.Picture16\"";
+  if (!String(node, key, out, kExpected)) return false;
+  const std::size_t dot = out->find('.');
+  if (dot == 0 || dot == std::string::npos || dot + 1 == out->size() ||
+      out->find('.', dot + 1) != std::string::npos || out->find(' ') != std::string::npos) {
+    return Wrong(node, key, kExpected);
+  }
+  return true;
+}
+
+bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
+  if (!CheckKeys(t, {"at", "say", "who", "join", "leave", "mail", "client", "click", "dblclick",
+                     "press", "type", "menu", "item", "text", "enter"})) {
+    return false;
+  }
+  event->line = t.Line();
+  constexpr std::string_view kAtExpected = "the time in seconds from the start (a number >= 0)";
+  const toml::node* at = t.Find("at");
+  if (!at) return Missing(t, "at", kAtExpected);
+  if (!Seconds(*at, t.KeyPath("at"), &event->at, kAtExpected)) return false;
+
+  // The action keys in the order they stand in the file.
+  std::vector<std::pair<std::string_view, const toml::node*>> actions;
+  for (std::string_view key : kActionKeys) {
+    if (const toml::node* node = t.Find(key)) actions.emplace_back(key, node);
+  }
+  std::stable_sort(actions.begin(), actions.end(), [](const auto& a, const auto& b) {
+    const auto& pa = a.second->source().begin;
+    const auto& pb = b.second->source().begin;
+    return pa.line != pb.line ? pa.line < pb.line : pa.column < pb.column;
+  });
+  if (actions.size() != 1) {
+    std::string message;
+    if (actions.empty()) {
+      message =
+          "an event needs exactly one action key (say, join, leave, mail, client, click, "
+          "dblclick, press, type, menu), found none";
+    } else {
+      std::string found;
+      for (const auto& [name, node] : actions) {
+        found += (found.empty() ? "" : ", ") + std::string(name);
+      }
+      message =
+          fmt::format("an event needs exactly one action key, found {}: {}", actions.size(), found);
+    }
+    const int line = actions.size() > 1 ? LineOf(actions[1].second->source()) : t.Line();
+    return Fail(line, t.path, std::move(message));
+  }
+  const std::string_view action = actions[0].first;
+  const toml::node& value = *actions[0].second;
+  const std::string key = t.KeyPath(action);
+
+  // The companion keys each action allows; any other one is a mistake.
+  static constexpr std::string_view kWith[] = {"who", "item", "text", "enter"};
+  const auto allowed = [&](std::string_view companion) {
+    if (companion == "who") return action == "say";
+    if (companion == "item") return action == "click" || action == "dblclick";
+    return action == "type";  // text, enter
+  };
+  for (std::string_view companion : kWith) {
+    const toml::node* node = t.Find(companion);
+    if (!node || allowed(companion)) continue;
+    const char* goes_with = companion == "who"    ? "say"
+                            : companion == "item" ? "click or dblclick"
+                                                  : "type";
+    return Fail(LineOf(node->source()), t.KeyPath(companion),
+                fmt::format("\"{}\" goes with {}, not with {}", companion, goes_with, action));
+  }
+
+  if (action == "say") {
+    event->kind = ScenarioEvent::Kind::kSay;
+    if (!String(value, key, &event->text)) return false;
+    return RequiredName(t, "who", &event->who);
+  }
+  if (action == "join" || action == "leave") {
+    event->kind = action == "join" ? ScenarioEvent::Kind::kJoin : ScenarioEvent::Kind::kLeave;
+    return Name(value, key, &event->who);
+  }
+  if (action == "mail") {
+    event->kind = ScenarioEvent::Kind::kMail;
+    const toml::table* mail = value.as_table();
+    if (!mail) return Wrong(value, key, "a table like [[mail]]: { subject = \"...\" }");
+    return ReadMail(Table{*mail, key}, &event->mail);
+  }
+  if (action == "client") {
+    event->kind = ScenarioEvent::Kind::kClient;
+    std::size_t index = 0;
+    if (!OptionalWord(t, "client", kClientActions, &index)) return false;
+    event->text = std::string(kClientActions[index]);
+    return true;
+  }
+  if (action == "menu") {
+    event->kind = ScenarioEvent::Kind::kMenu;
+    constexpr std::string_view kExpected = "a menu item's name or caption (a non-empty string)";
+    if (!String(value, key, &event->target, kExpected)) return false;
+    if (event->target.empty()) return Wrong(value, key, kExpected);
+    return true;
+  }
+
+  // click, dblclick, press, type: a control of the robot's windows.
+  if (!ReadTarget(value, key, &event->target)) return false;
+  if (action == "click") {
+    event->kind = ScenarioEvent::Kind::kClick;
+    if (const toml::node* item = t.Find("item")) {
+      event->item.emplace();
+      return String(*item, t.KeyPath("item"), &*event->item);
+    }
+    return true;
+  }
+  if (action == "dblclick") {
+    event->kind = ScenarioEvent::Kind::kDblClick;
+    event->item.emplace();
+    return RequiredString(t, "item", &*event->item, "the list entry to double-click (a string)");
+  }
+  if (action == "press") {
+    event->kind = ScenarioEvent::Kind::kPress;
+    return true;
+  }
+  event->kind = ScenarioEvent::Kind::kType;
+  if (!RequiredString(t, "text", &event->text, "the text to put in the box (a string)")) {
+    return false;
+  }
+  return OptionalBool(t, "enter", &event->enter);
+}
+
+std::optional<Scenario> Reader::Read(const toml::table& root) {
+  if (!CheckKeys(Table{root, ""}, {"run", "client", "mail", "member", "private_room", "event"})) {
+    return std::nullopt;
+  }
+  Scenario scenario;
+  scenario.file = file_;
+
+  if (const toml::table* run = TopTable(root, "run")) {
+    if (!ReadRun(Table{*run, "run"}, &scenario)) return std::nullopt;
+  }
+  if (error_) return std::nullopt;
+  if (const toml::table* client = TopTable(root, "client")) {
+    scenario.client.emplace();
+    if (!ReadClient(Table{*client, "client"}, &*scenario.client)) return std::nullopt;
+  }
+  if (error_) return std::nullopt;
+
+  // Each array of tables, with its entries named "mail[1]", "mail[2]"… in messages.
+  const auto each = [&](std::string_view name, auto&& read_one) {
+    const toml::array* array = TopArray(root, name);
+    if (!array) return !error_;
+    for (std::size_t i = 0; i < array->size(); ++i) {
+      const Table t{*(*array)[i].as_table(), fmt::format("{}[{}]", name, i + 1)};
+      if (!read_one(t)) return false;
+    }
+    return true;
+  };
+
+  if (!each("mail", [&](const Table& t) { return ReadMail(t, &scenario.mails.emplace_back()); })) {
+    return std::nullopt;
+  }
+  if (!each("member", [&](const Table& t) {
+        ScenarioMember member;
+        if (!ReadMember(t, &member)) return false;
+        for (const ScenarioMember& other : scenario.members) {
+          if (EqualsIgnoreCase(other.name, member.name)) {
+            return Fail(LineOf(t.Find("name")->source()), t.KeyPath("name"),
+                        fmt::format("\"{}\" is already a member (names are compared without "
+                                    "regard to case)",
+                                    Cp1252ToUtf8(member.name)));
+          }
+        }
+        scenario.members.push_back(std::move(member));
+        return true;
+      })) {
+    return std::nullopt;
+  }
+  if (!each("private_room", [&](const Table& t) {
+        return ReadPrivateRoom(t, &scenario.private_rooms.emplace_back());
+      })) {
+    return std::nullopt;
+  }
+  if (!each("event",
+            [&](const Table& t) { return ReadEvent(t, &scenario.events.emplace_back()); })) {
+    return std::nullopt;
+  }
+  std::stable_sort(scenario.events.begin(), scenario.events.end(),
+                   [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.at < b.at; });
+  return scenario;
+}
+
+}  // namespace
+
+std::string ScenarioError::ToString() const {
+  std::string out = file;
+  if (line > 0) out += fmt::format(":{}", line);
+  out += ": ";
+  if (!key.empty()) out += key + ": ";
+  out += message;
+  return out;
+}
+
+ScenarioLoadResult LoadScenarioText(const std::string& text, const std::string& file_name) {
+  ScenarioLoadResult result;
+  toml::table root;
+  try {
+    root = toml::parse(text, file_name);
+  } catch (const toml::parse_error& e) {
+    result.error = ScenarioError{file_name, LineOf(e.source()), "",
+                                 fmt::format("not valid TOML: {}", e.description())};
+    return result;
+  }
+  Reader reader(file_name);
+  result.scenario = reader.Read(root);
+  if (!result.scenario) {
+    result.error = reader.error().value_or(ScenarioError{file_name, 0, "", "cannot be read"});
+  }
+  return result;
+}
+
+ScenarioLoadResult LoadScenarioFile(const std::string& path) {
+  std::error_code ignored;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(path, ignored)) in.open(path, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in.is_open() || in.bad()) {
+    ScenarioLoadResult result;
+    result.error = ScenarioError{path, 0, "", "cannot read the file"};
+    return result;
+  }
+  return LoadScenarioText(text.str(), path);
+}
+
+}  // namespace zorv::sim
