@@ -19,7 +19,8 @@ struct WindowSpec {
 };
 
 // The hosting side of the window system: what a program that owns windows (the
-// simulated chat client) uses. It never reaches into the window system's internals.
+// simulated chat client) uses, together with WindowSystem's SendMessage and PostMessage.
+// It never reaches into the window system's internals.
 class WindowHost {
  public:
   virtual ~WindowHost() = default;

@@ -61,13 +61,13 @@ class WindowSystem {
   // kNoMenuItemId for a pop-up entry or a position past the end.
   virtual unsigned GetMenuItemID(Hmenu menu, int position) = 0;
   // Copies at most max_count - 1 bytes of the item's caption and a NUL; returns the
-  // number of bytes copied (0 for a separator or a missing item, whose buffer is left
-  // untouched).
+  // number of bytes copied. A separator writes just the NUL and returns 0; a missing
+  // item leaves the buffer untouched and returns 0.
   virtual int GetMenuString(Hmenu menu, unsigned item, char* buffer, int max_count,
                             unsigned flags) = 0;
 
-  // The message hook: `fn` sees each of `messages` sent to `target` before its
-  // procedure does. Removing an unknown id does nothing.
+  // The message hook: `fn` sees each of `messages` (all messages when empty) sent to
+  // `target` before its procedure does. Removing an unknown id does nothing.
   virtual HookId SetMessageHook(Hwnd target, std::vector<Msg> messages, MessageHookFn fn) = 0;
   virtual void RemoveMessageHook(HookId id) = 0;
 };

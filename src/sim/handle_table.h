@@ -53,6 +53,15 @@ class HandleTable {
     return record;
   }
 
+  // Calls fn(handle, record) for every live record, in handle order. `fn` must not add
+  // or remove records.
+  template <typename F>
+  void ForEach(F&& fn) {
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      if (slots_[i]) fn(static_cast<std::uint16_t>(i + 1), *slots_[i]);
+    }
+  }
+
   std::size_t size() const { return live_; }
 
  private:

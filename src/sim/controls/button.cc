@@ -1,0 +1,32 @@
+#include "sim/controls/button.h"
+
+#include "sim/controls/control_window.h"
+
+namespace zorv::sim {
+
+std::shared_ptr<Button> Button::Create(WindowHost& host, WindowSpec spec) {
+  std::shared_ptr<Button> button(new Button(host));
+  button->hwnd_ = CreateControlWindow(host, std::move(spec), button);
+  return button;
+}
+
+LResult Button::HandleMessage(Hwnd window, Msg message, WParam wparam, LParam lparam) {
+  switch (message) {
+    case kWmLButtonDown:
+      pressed_ = true;
+      return 0;
+    case kWmLButtonUp:
+      if (pressed_) {
+        pressed_ = false;
+        if (on_click) {
+          const std::function<void()> click = on_click;  // the handler may replace itself
+          click();
+        }
+      }
+      return 0;
+    default:
+      return host_.DefWindowProc(window, message, wparam, lparam);
+  }
+}
+
+}  // namespace zorv::sim

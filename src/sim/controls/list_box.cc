@@ -1,0 +1,98 @@
+#include "sim/controls/list_box.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "sim/controls/control_window.h"
+
+namespace zorv::sim {
+namespace {
+
+long IndexOf(WParam wparam) {
+  if (wparam == 0xFFFF) return -1;  // -1 as a 16-bit value
+  return static_cast<long>(static_cast<std::intptr_t>(wparam));
+}
+
+std::string TextAt(LParam address) {
+  if (address == 0) return {};
+  return std::string(reinterpret_cast<const char*>(address));
+}
+
+}  // namespace
+
+std::shared_ptr<ListBox> ListBox::Create(WindowHost& host, WindowSpec spec,
+                                         std::vector<std::string> items) {
+  std::shared_ptr<ListBox> box(new ListBox(host, std::move(items)));
+  box->hwnd_ = CreateControlWindow(host, std::move(spec), box);
+  return box;
+}
+
+void ListBox::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  selection_ = -1;
+}
+
+void ListBox::SetSelection(int index) { selection_ = ValidIndex(index) ? index : -1; }
+
+LResult ListBox::Insert(long index, LParam text) {
+  if (index == -1) index = static_cast<long>(items_.size());
+  if (index < 0 || static_cast<std::size_t>(index) > items_.size()) return kLbErr;
+  items_.insert(items_.begin() + index, TextAt(text));
+  if (selection_ >= index) ++selection_;
+  return index;
+}
+
+LResult ListBox::Delete(long index) {
+  if (!ValidIndex(index)) return kLbErr;
+  items_.erase(items_.begin() + index);
+  if (selection_ == index) {
+    selection_ = -1;
+  } else if (selection_ > index) {
+    --selection_;
+  }
+  return static_cast<LResult>(items_.size());
+}
+
+LResult ListBox::HandleMessage(Hwnd window, Msg message, WParam wparam, LParam lparam) {
+  const long index = IndexOf(wparam);
+  switch (message) {
+    case kLbGetCount:
+      return static_cast<LResult>(items_.size());
+    case kLbGetText: {
+      if (!ValidIndex(index) || lparam == 0) return kLbErr;
+      const std::string& item = items_[static_cast<std::size_t>(index)];
+      char* buffer = reinterpret_cast<char*>(lparam);
+      std::memcpy(buffer, item.data(), item.size());
+      buffer[item.size()] = '\0';
+      return static_cast<LResult>(item.size());
+    }
+    case kLbGetTextLen:
+      if (!ValidIndex(index)) return kLbErr;
+      return static_cast<LResult>(items_[static_cast<std::size_t>(index)].size());
+    case kLbSetCurSel: {
+      selection_ = ValidIndex(index) ? static_cast<int>(index) : -1;
+      const LResult result = selection_ == -1 ? kLbErr : selection_;
+      if (on_select) {
+        const std::function<void(int)> select = on_select;
+        select(selection_);
+      }
+      return result;
+    }
+    case kLbGetCurSel:
+      return selection_ == -1 ? kLbErr : selection_;
+    case kLbAddString:
+      return Insert(-1, lparam);
+    case kLbInsertString:
+      return Insert(index, lparam);
+    case kLbDeleteString:
+      return Delete(index);
+    case kLbResetContent:
+      items_.clear();
+      selection_ = -1;
+      return 0;
+    default:
+      return host_.DefWindowProc(window, message, wparam, lparam);
+  }
+}
+
+}  // namespace zorv::sim

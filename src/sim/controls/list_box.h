@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window_host.h"
+
+namespace zorv::sim {
+
+// A list box of cp1252 items with one current selection, answering the LB_ messages.
+// Indices come in wParam; -1 (as 0xFFFF or as a full-width -1) names no item.
+//   LB_GETCOUNT; LB_GETTEXT (copies the item and a NUL to lParam, returns its length);
+//   LB_GETTEXTLEN; LB_SETCURSEL (a bad index clears the selection and returns LB_ERR);
+//   LB_GETCURSEL (LB_ERR for none); LB_ADDSTRING and LB_INSERTSTRING (index -1 appends;
+//   return the new item's index); LB_DELETESTRING (returns the count left);
+//   LB_RESETCONTENT. A bad index yields LB_ERR and changes nothing.
+class ListBox {
+ public:
+  // Creates the window from `spec` (its proc is replaced).
+  static std::shared_ptr<ListBox> Create(WindowHost& host, WindowSpec spec,
+                                         std::vector<std::string> items = {});
+
+  Hwnd hwnd() const { return hwnd_; }
+  const std::vector<std::string>& items() const { return items_; }
+  // Replaces the items and clears the selection.
+  void SetItems(std::vector<std::string> items);
+  void AddItem(std::string item) { items_.push_back(std::move(item)); }
+  // -1: none.
+  int selection() const { return selection_; }
+  // An index out of range clears the selection. Does not call on_select.
+  void SetSelection(int index);
+
+  // Called after each LB_SETCURSEL with the new selection (-1: none).
+  std::function<void(int selection)> on_select;
+
+  LResult HandleMessage(Hwnd window, Msg message, WParam wparam, LParam lparam);
+
+ private:
+  explicit ListBox(WindowHost& host, std::vector<std::string> items)
+      : host_(host), items_(std::move(items)) {}
+  bool ValidIndex(long index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < items_.size();
+  }
+  LResult Insert(long index, LParam text);
+  LResult Delete(long index);
+
+  WindowHost& host_;
+  Hwnd hwnd_ = kNoWindow;
+  std::vector<std::string> items_;
+  int selection_ = -1;
+};
+
+}  // namespace zorv::sim
