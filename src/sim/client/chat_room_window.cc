@@ -1,0 +1,40 @@
+#include "sim/client/chat_room_window.h"
+
+namespace zorv::sim {
+
+std::string TranscriptLine(const std::string& who, const std::string& text) {
+  return "\r\n" + who + ":\t" + text;
+}
+
+bool ChatRoomWindow::Build() {
+  if (!CreateSelf(kChildClass, room_name_, mdi_client())) return false;
+  view_ = AddText(kViewClass);
+  view_->on_text_set = [this](const std::string& text) { transcript_.push_back(text); };
+  members_ = AddList("_AOL_Listbox", ctx_.service.RoomMembers());
+  input_ = AddText(kEditClass);
+  AddButton(kButtonClass, "Send", [this] { OnSendClicked(); });
+  AddLabelledIcon("People Here", [] {});
+  AddLabelledIcon("Center Stage", [] {});
+  return true;
+}
+
+void ChatRoomWindow::ShowLine(const std::string& who, const std::string& text) {
+  const std::string line = TranscriptLine(who, text);
+  ctx_.windows.SendMessage(view_->hwnd(), kWmSetText, 0, reinterpret_cast<LParam>(line.c_str()));
+}
+
+void ChatRoomWindow::SetMembers(std::vector<std::string> names) {
+  members_->SetItems(std::move(names));
+}
+
+void ChatRoomWindow::OnSendClicked() {
+  const std::string text = input_->text();
+  ctx_.windows.SendMessage(input_->hwnd(), kWmSetText, 0, reinterpret_cast<LParam>(""));
+  if (text.empty()) return;
+  SimService& service = ctx_.service;
+  ctx_.reactor.Schedule([&service, text] { service.OperatorSays(text); });
+}
+
+void ChatRoomWindow::OnDestroyed() { ctx_.shell.RoomWindowDestroyed(hwnd()); }
+
+}  // namespace zorv::sim

@@ -1,0 +1,120 @@
+#include "sim/client/client_window.h"
+
+namespace zorv::sim {
+
+void ClientWindow::Destroy() {
+  if (is_open()) ctx_.host.DestroyWindow(hwnd_);
+}
+
+bool ClientWindow::CreateSelf(std::string_view class_name, std::string caption, Hwnd parent) {
+  WindowSpec spec;
+  spec.class_name = std::string(class_name);
+  spec.caption = std::move(caption);
+  spec.parent = parent;
+  spec.proc = [weak = weak_from_this(), host = &ctx_.host](Hwnd window, Msg message, WParam wparam,
+                                                           LParam lparam) -> LResult {
+    const std::shared_ptr<ClientWindow> self = weak.lock();
+    // WM_CREATE arrives before hwnd_ is known, and gets the default.
+    if (!self || self->hwnd_ != window) {
+      return host->DefWindowProc(window, message, wparam, lparam);
+    }
+    return self->HandleMessage(message, wparam, lparam);
+  };
+  hwnd_ = ctx_.host.CreateWindow(spec);
+  return hwnd_ != kNoWindow;
+}
+
+LResult ClientWindow::HandleMessage(Msg message, WParam wparam, LParam lparam) {
+  switch (message) {
+    case kWmClose:
+      if (OnClose()) Destroy();
+      return 0;
+    case kWmDestroy: {
+      destroyed_ = true;
+      const std::shared_ptr<ClientWindow> keep = shared_from_this();
+      ctx_.registry.Remove(this);
+      OnDestroyed();
+      return 0;
+    }
+    default:
+      return OnMessage(message, wparam, lparam);
+  }
+}
+
+LResult ClientWindow::OnMessage(Msg message, WParam wparam, LParam lparam) {
+  return ctx_.host.DefWindowProc(hwnd_, message, wparam, lparam);
+}
+
+Hwnd ClientWindow::AddPlain(std::string_view class_name, std::string caption) {
+  WindowSpec spec;
+  spec.class_name = std::string(class_name);
+  spec.caption = std::move(caption);
+  spec.parent = hwnd_;
+  return ctx_.host.CreateWindow(spec);
+}
+
+std::shared_ptr<TextWindow> ClientWindow::AddText(std::string_view class_name, std::string text) {
+  WindowSpec spec;
+  spec.class_name = std::string(class_name);
+  spec.caption = std::move(text);
+  spec.parent = hwnd_;
+  auto control = TextWindow::Create(ctx_.host, std::move(spec));
+  controls_.push_back(control);
+  return control;
+}
+
+std::shared_ptr<Button> ClientWindow::AddButton(std::string_view class_name, std::string caption,
+                                                std::function<void()> on_click) {
+  WindowSpec spec;
+  spec.class_name = std::string(class_name);
+  spec.caption = std::move(caption);
+  spec.parent = hwnd_;
+  auto control = Button::Create(ctx_.host, std::move(spec));
+  control->on_click = std::move(on_click);
+  controls_.push_back(control);
+  return control;
+}
+
+std::shared_ptr<Button> ClientWindow::AddLabelledIcon(std::string label,
+                                                      std::function<void()> on_click) {
+  AddPlain(kStaticClass, std::move(label));
+  return AddButton(kIconClass, "", std::move(on_click));
+}
+
+std::shared_ptr<ListBox> ClientWindow::AddList(std::string_view class_name,
+                                               std::vector<std::string> items) {
+  WindowSpec spec;
+  spec.class_name = std::string(class_name);
+  spec.parent = hwnd_;
+  auto control = ListBox::Create(ctx_.host, std::move(spec), std::move(items));
+  controls_.push_back(control);
+  return control;
+}
+
+std::shared_ptr<CheckBox> ClientWindow::AddCheckBox(std::string caption, bool checked) {
+  WindowSpec spec;
+  spec.class_name = "Button";
+  spec.caption = std::move(caption);
+  spec.parent = hwnd_;
+  auto control = CheckBox::Create(ctx_.host, std::move(spec), checked);
+  controls_.push_back(control);
+  return control;
+}
+
+std::function<void()> ClientWindow::WhileOpen(std::function<void()> fn) {
+  return [weak = weak_from_this(), fn = std::move(fn)] {
+    const std::shared_ptr<ClientWindow> self = weak.lock();
+    if (self && self->is_open()) fn();
+  };
+}
+
+void ClientWindow::React(std::function<void()> fn) {
+  ctx_.reactor.Schedule(WhileOpen(std::move(fn)));
+}
+
+bool ClientWindow::ReactOnce(std::string_view key, std::function<void()> fn) {
+  const std::string full_key = std::to_string(hwnd_) + ":" + std::string(key);
+  return ctx_.reactor.ScheduleOnce(full_key, WhileOpen(std::move(fn)));
+}
+
+}  // namespace zorv::sim

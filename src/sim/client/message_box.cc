@@ -1,0 +1,13 @@
+#include "sim/client/message_box.h"
+
+namespace zorv::sim {
+
+bool ClientMessageBox::Build() {
+  if (!CreateSelf("#32770", std::string(kMessageBoxCaption), kNoWindow)) return false;
+  AddPlain(kStaticClass, "");  // the icon
+  AddPlain(kStaticClass, text_);
+  AddButton("Button", "OK", [this] { ReactOnce("ok", [this] { Destroy(); }); });
+  return true;
+}
+
+}  // namespace zorv::sim

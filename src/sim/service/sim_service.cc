@@ -1,0 +1,239 @@
+#include "sim/service/sim_service.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zorv::sim {
+namespace {
+
+constexpr std::string_view kImOff = "$im_off";
+constexpr std::string_view kImOn = "$im_on";
+
+const char* ViaText(MailVia via) { return via == MailVia::kForward ? "forward" : "compose"; }
+
+void RemoveName(std::vector<std::string>& names, std::string_view name) {
+  std::erase_if(names, [&](const std::string& n) { return SameScreenName(n, name); });
+}
+
+bool HasName(const std::vector<std::string>& names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return SameScreenName(n, name); });
+}
+
+}  // namespace
+
+SimService::SimService(const Scenario& scenario, EventRecorder& recorder, std::string public_room)
+    : recorder_(recorder) {
+  rooms_.push_back(Room{std::move(public_room), false, 0, {}});
+  for (const ScenarioMember& m : scenario.members) {
+    members_.push_back(Member{m.name, m.mailbox, m.ims, {}});
+    if (m.in_room && !HasName(rooms_.front().members, m.name)) {
+      rooms_.front().members.push_back(m.name);
+    }
+  }
+  for (const ScenarioPrivateRoom& r : scenario.private_rooms) {
+    rooms_.push_back(Room{r.name, true, std::max(r.full_for, 0), {}});
+  }
+  for (const ScenarioMail& m : scenario.mails) {
+    mails_.push_back(ServiceMail{static_cast<int>(mails_.size()), m.subject, m.box, m.dead});
+  }
+}
+
+void SimService::SignOn(std::string screen_name) {
+  if (signed_on_) SignOff();
+  screen_name_ = std::move(screen_name);
+  signed_on_ = true;
+}
+
+void SimService::SignOff() {
+  LeaveRoom();
+  signed_on_ = false;
+}
+
+SimService::Member* SimService::FindMember(std::string_view name) {
+  for (Member& m : members_) {
+    if (SameScreenName(m.name, name)) return &m;
+  }
+  return nullptr;
+}
+
+const SimService::Member* SimService::FindMember(std::string_view name) const {
+  for (const Member& m : members_) {
+    if (SameScreenName(m.name, name)) return &m;
+  }
+  return nullptr;
+}
+
+SimService::Member& SimService::MemberNamed(const std::string& name) {
+  if (Member* m = FindMember(name)) return *m;
+  members_.push_back(Member{name, MailboxState::kOk, ImState::kOn, {}});
+  return members_.back();
+}
+
+SimService::Room* SimService::FindRoom(std::string_view name, bool is_private) {
+  for (Room& r : rooms_) {
+    if (r.is_private == is_private && SameScreenName(r.name, name)) return &r;
+  }
+  return nullptr;
+}
+
+void SimService::Enter(std::size_t room) {
+  LeaveRoom();
+  rooms_[room].members.push_back(screen_name_);
+  operator_room_ = room;
+}
+
+void SimService::EnterPublicRoom() {
+  if (!signed_on_) return;
+  Enter(0);
+}
+
+RoomAttempt SimService::TryPrivateRoom(const std::string& name) {
+  Room* room = FindRoom(name, /*is_private=*/true);
+  if (room == nullptr) {
+    rooms_.push_back(Room{name, true, 0, {}});
+    room = &rooms_.back();
+  }
+  if (room->full_for > 0) {
+    --room->full_for;
+    return RoomAttempt::kFull;
+  }
+  if (signed_on_) Enter(static_cast<std::size_t>(room - rooms_.data()));
+  return RoomAttempt::kEntered;
+}
+
+void SimService::LeaveRoom() {
+  if (!operator_room_) return;
+  RemoveName(rooms_[*operator_room_].members, screen_name_);
+  operator_room_.reset();
+}
+
+std::optional<std::string> SimService::operator_room() const {
+  if (!operator_room_) return std::nullopt;
+  return rooms_[*operator_room_].name;
+}
+
+std::vector<std::string> SimService::RoomMembers() const {
+  if (!operator_room_) return {};
+  return rooms_[*operator_room_].members;
+}
+
+void SimService::RecordRoomLine(const std::string& who, const std::string& text) {
+  room_lines_.push_back(RoomLine{rooms_[*operator_room_].name, who, text});
+  recorder_.RoomLine(who, text);
+  if (listener_) listener_->OnRoomLine(who, text);
+}
+
+void SimService::NotifyMembersChanged(std::size_t room) {
+  if (operator_room_ == room && listener_) listener_->OnRoomMembersChanged();
+}
+
+void SimService::MemberSays(const std::string& who, const std::string& text) {
+  // Members talk in the public room; only a line the operator is there to hear counts.
+  if (operator_room_ != std::size_t{0}) return;
+  RecordRoomLine(who, text);
+}
+
+void SimService::MemberJoins(const std::string& who) {
+  const Member& member = MemberNamed(who);
+  if (HasName(rooms_.front().members, member.name)) return;
+  rooms_.front().members.push_back(member.name);
+  NotifyMembersChanged(0);
+}
+
+void SimService::MemberLeaves(const std::string& who) {
+  if (SameScreenName(who, screen_name_) || !HasName(rooms_.front().members, who)) return;
+  RemoveName(rooms_.front().members, who);
+  NotifyMembersChanged(0);
+}
+
+void SimService::AddMail(const ScenarioMail& mail) {
+  mails_.push_back(ServiceMail{static_cast<int>(mails_.size()), mail.subject, mail.box, mail.dead});
+  if (listener_) listener_->OnMailArrived(mails_.back());
+}
+
+void SimService::OperatorSays(const std::string& text) {
+  if (!signed_on_ || !operator_room_) return;
+  RecordRoomLine(screen_name_, text);
+}
+
+const ServiceMail* SimService::FindMail(int id) const {
+  if (id < 0 || static_cast<std::size_t>(id) >= mails_.size()) return nullptr;
+  return &mails_[static_cast<std::size_t>(id)];
+}
+
+std::vector<ServiceMail> SimService::MailsIn(MailBox view) const {
+  std::vector<ServiceMail> listed;
+  for (const ServiceMail& m : mails_) {
+    if (ListedIn(m, view)) listed.push_back(m);
+  }
+  return listed;
+}
+
+MailResult SimService::SendMail(std::string_view to_field, const std::string& subject,
+                                const std::string& body, MailVia via,
+                                std::optional<int> forwarded) {
+  const std::vector<std::string> to = SplitRecipients(to_field);
+  if (to.empty()) return MailResult{MailOutcome::kNoRecipient, {}};
+  const ServiceMail* original = forwarded ? FindMail(*forwarded) : nullptr;
+  if (original != nullptr && original->dead) {
+    refused_.push_back(RefusedMail{screen_name_, to, subject, "no longer available"});
+    recorder_.MailRefused(screen_name_, to, subject, "no longer available");
+    return MailResult{MailOutcome::kNoLongerAvailable, {}};
+  }
+  std::vector<std::string> full;
+  for (const std::string& name : to) {
+    const Member* m = FindMember(name);
+    if (m != nullptr && m->mailbox == MailboxState::kFull) full.push_back(name);
+  }
+  if (!full.empty()) {
+    refused_.push_back(RefusedMail{screen_name_, full, subject, "mailbox full"});
+    recorder_.MailRefused(screen_name_, full, subject, "mailbox full");
+    return MailResult{MailOutcome::kMailboxFull, std::move(full)};
+  }
+  std::optional<std::string> forwarded_subject;
+  if (original != nullptr) forwarded_subject = original->subject;
+  accepted_.push_back(SentMail{screen_name_, to, subject, body, via, forwarded_subject});
+  for (const std::string& name : to) MemberNamed(name).received.push_back(accepted_.size() - 1);
+  recorder_.MailAccepted(screen_name_, to, subject, body, ViaText(via), forwarded_subject);
+  return MailResult{MailOutcome::kAccepted, {}};
+}
+
+ImOutcome SimService::SendInstantMessage(const std::string& to, const std::string& text) {
+  ImOutcome outcome = ImOutcome::kNotSignedOn;
+  if (SameScreenName(to, kImOff)) {
+    operator_ims_on_ = false;
+    outcome = ImOutcome::kSwitchedOff;
+  } else if (SameScreenName(to, kImOn)) {
+    operator_ims_on_ = true;
+    outcome = ImOutcome::kSwitchedOn;
+  } else if (const Member* m = FindMember(to)) {
+    if (m->ims == ImState::kOn) {
+      outcome = ImOutcome::kDelivered;
+    } else if (m->ims == ImState::kOff) {
+      outcome = ImOutcome::kCannotReceive;
+    }
+  }
+  const bool delivered = outcome == ImOutcome::kDelivered || outcome == ImOutcome::kSwitchedOff ||
+                         outcome == ImOutcome::kSwitchedOn;
+  ims_.push_back(SentInstantMessage{screen_name_, to, text, delivered});
+  recorder_.InstantMessage(screen_name_, to, text, delivered);
+  return outcome;
+}
+
+std::vector<SentMail> SimService::MailsReceivedBy(std::string_view member) const {
+  std::vector<SentMail> received;
+  if (const Member* m = FindMember(member)) {
+    for (std::size_t i : m->received) received.push_back(accepted_[i]);
+  }
+  return received;
+}
+
+std::optional<int> SimService::PrivateRoomRefusalsLeft(std::string_view name) const {
+  for (const Room& r : rooms_) {
+    if (r.is_private && SameScreenName(r.name, name)) return r.full_for;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zorv::sim

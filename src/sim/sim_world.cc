@@ -1,0 +1,102 @@
+#include "sim/sim_world.h"
+
+#include <utility>
+
+namespace zorv::sim {
+
+ClientOptions SimWorld::OptionsFor(const Scenario& scenario, std::string prefix) {
+  ClientOptions options;
+  options.seed = static_cast<std::uint64_t>(scenario.seed);
+  options.private_room_link_prefix = std::move(prefix);
+  if (scenario.client) {
+    options.generation = scenario.client->generation;
+    options.latency_min = scenario.client->latency_min;
+    options.latency_max = scenario.client->latency_max;
+  }
+  return options;
+}
+
+SimWorld::SimWorld(const Scenario& scenario, EventLoop& loop, std::string private_room_link_prefix)
+    : scenario_(scenario),
+      loop_(loop),
+      recorder_([&loop] { return loop.NowSeconds(); }),
+      windows_(loop),
+      service_(scenario_, recorder_),
+      client_(windows_, windows_, loop, service_,
+              OptionsFor(scenario_, std::move(private_room_link_prefix))) {
+  if (scenario_.client) {
+    client_.Start();
+    client_.SignOn(scenario_.client->screen_name);
+    if (scenario_.client->in_room) client_.OpenRoom();
+  }
+  for (const ScenarioEvent& event : scenario_.events) {
+    loop_.PostTaskAt(Seconds(event.at), [this, alive = std::weak_ptr<int>(alive_), event] {
+      if (!alive.expired()) RunEvent(event);
+    });
+  }
+}
+
+SimWorld::~SimWorld() { client_.Quit(); }
+
+void SimWorld::set_operator_handler(OperatorHandler handler) {
+  operator_handler_ = std::move(handler);
+  while (operator_handler_ && !waiting_operator_events_.empty()) {
+    const ScenarioEvent event = std::move(waiting_operator_events_.front());
+    waiting_operator_events_.pop_front();
+    operator_handler_(event);
+  }
+}
+
+void SimWorld::RunClientEvent(const std::string& action) {
+  if (action == "close-room") {
+    client_.CloseRoom();
+  } else if (action == "open-room") {
+    client_.OpenRoom();
+  } else if (action == "sign-off") {
+    client_.SignOff();
+  } else if (action == "sign-on") {
+    const std::string name = scenario_.client && !scenario_.client->screen_name.empty()
+                                 ? scenario_.client->screen_name
+                                 : std::string(kDefaultScreenName);
+    client_.SignOn(name);
+  } else if (action == "quit") {
+    client_.Quit();
+  } else if (action == "start") {
+    client_.Start();
+  }
+}
+
+void SimWorld::RunEvent(const ScenarioEvent& event) {
+  using Kind = ScenarioEvent::Kind;
+  switch (event.kind) {
+    case Kind::kSay:
+      service_.MemberSays(event.who, event.text);
+      break;
+    case Kind::kJoin:
+      service_.MemberJoins(event.who);
+      break;
+    case Kind::kLeave:
+      service_.MemberLeaves(event.who);
+      break;
+    case Kind::kMail:
+      service_.AddMail(event.mail);
+      break;
+    case Kind::kClient:
+      RunClientEvent(event.text);
+      break;
+    case Kind::kClick:
+    case Kind::kDblClick:
+    case Kind::kPress:
+    case Kind::kType:
+    case Kind::kMenu:
+      if (operator_handler_) {
+        const OperatorHandler handler = operator_handler_;
+        handler(event);
+      } else {
+        waiting_operator_events_.push_back(event);
+      }
+      break;
+  }
+}
+
+}  // namespace zorv::sim

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/client_library.h"
+#include "platform/event_loop.h"
+#include "sim/client/sim_client.h"
+#include "sim/event_recorder.h"
+#include "sim/scenario.h"
+#include "sim/service/sim_service.h"
+#include "sim/sim_window_system.h"
+
+namespace zorv::sim {
+
+// The simulated world of a scenario on one event loop: the recorder, the window system,
+// the service and the chat client (running, signed on and in the room as the scenario
+// says), and the timeline. Members' events (say, join, leave, mail) and client events
+// happen at their times; operator events (click, dblclick, press, type, menu) are handed
+// at their times to the operator handler, or, while none is set, kept and handed over in
+// order as soon as one is.
+class SimWorld {
+ public:
+  using OperatorHandler = std::function<void(const ScenarioEvent&)>;
+
+  // The screen name a client signs on with when the scenario gives none.
+  static constexpr std::string_view kDefaultScreenName = "Guest";
+
+  SimWorld(const Scenario& scenario, EventLoop& loop,
+           std::string private_room_link_prefix = "aol://2719:2-2-");
+  SimWorld(const SimWorld&) = delete;
+  SimWorld& operator=(const SimWorld&) = delete;
+  ~SimWorld();
+
+  const Scenario& scenario() const { return scenario_; }
+  EventLoop& loop() { return loop_; }
+  EventRecorder& recorder() { return recorder_; }
+  SimWindowSystem& window_system() { return windows_; }
+  SimService& service() { return service_; }
+  SimClient& client() { return client_; }
+  ClientLibrary& client_library() { return client_; }
+
+  void set_operator_handler(OperatorHandler handler);
+
+  // A client event: "close-room", "open-room", "sign-off", "sign-on", "quit", "start".
+  void RunClientEvent(const std::string& action);
+
+ private:
+  static ClientOptions OptionsFor(const Scenario& scenario, std::string prefix);
+  void RunEvent(const ScenarioEvent& event);
+
+  Scenario scenario_;
+  EventLoop& loop_;
+  EventRecorder recorder_;
+  SimWindowSystem windows_;
+  SimService service_;
+  SimClient client_;
+  OperatorHandler operator_handler_;
+  std::deque<ScenarioEvent> waiting_operator_events_;
+  // Timeline tasks hold it weakly and do nothing once the world is gone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace zorv::sim
