@@ -1,0 +1,140 @@
+#include "client/client_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/window_locator.h"
+#include "sim_client_fixture.h"
+#include "support/message_recorder.h"
+
+namespace zorv {
+namespace {
+
+class ClientMenusTest : public SimClientTest {
+ protected:
+  void SetUp() override {
+    Load(DefaultScenario(GetGeneration()));
+    frame_ = FindClientFrame(p());
+    recorder_ = std::make_unique<test::MessageRecorder>(windows());
+    recorder_->Watch(frame_, "frame", {kWmCommand});
+  }
+  void TearDown() override { recorder_.reset(); }
+  virtual int GetGeneration() const { return 3; }
+
+  // The captions of the commands the frame received, in order.
+  std::vector<std::string> CommandsSent() {
+    std::vector<std::string> captions;
+    for (const auto& m : recorder_->OfMessage(kWmCommand)) {
+      char caption[128] = {};
+      windows().GetMenuString(windows().GetMenu(frame_), static_cast<unsigned>(m.wparam), caption,
+                              sizeof caption, kMfByCommand);
+      captions.emplace_back(caption);
+    }
+    return captions;
+  }
+  // Adds an item to the client's menu at `menu_position`, as the client itself may.
+  void AddItem(int menu_position, unsigned id, const std::string& caption) {
+    const Hmenu popup = windows().GetSubMenu(windows().GetMenu(frame_), menu_position);
+    windows().AppendMenu(popup, kMfString, id, caption);
+  }
+  int MenuPosition(const std::string& caption) {
+    const Hmenu bar = windows().GetMenu(frame_);
+    for (int i = 0; i < windows().GetMenuItemCount(bar); ++i) {
+      char text[64] = {};
+      windows().GetMenuString(bar, static_cast<unsigned>(i), text, sizeof text, kMfByPosition);
+      if (caption == text) return i;
+    }
+    return -1;
+  }
+
+  Hwnd frame_ = kNoWindow;
+  std::unique_ptr<test::MessageRecorder> recorder_;
+};
+
+TEST_F(ClientMenusTest, CommandMatchesTheBeginningOfTheCaptions) {
+  // "Keyword..." + TAB + "Ctrl+K": only the first 10 characters are compared.
+  EXPECT_TRUE(RunMenuCommand(p(), "Keyword...", "&Go To"));
+  EXPECT_TRUE(RunMenuCommand(p(), "Read &New Mail", "&Mail"));
+  EXPECT_EQ(CommandsSent(), (std::vector<std::string>{"Keyword...\tCtrl+K",
+                                                      "Read &New Mail\tCtrl+R"}));
+}
+
+TEST_F(ClientMenusTest, CommandCaptionsAreExactCaseAndMnemonicIncluded) {
+  EXPECT_FALSE(RunMenuCommand(p(), "Keyword...", "&go To"));
+  EXPECT_FALSE(RunMenuCommand(p(), "Read New Mail", "&Mail"));
+  EXPECT_TRUE(CommandsSent().empty());
+}
+
+TEST_F(ClientMenusTest, MissingMenuOrItemEndsAfterTheLastPosition) {
+  EXPECT_FALSE(RunMenuCommand(p(), "Anything", "&Nothing"));
+  EXPECT_FALSE(RunMenuCommand(p(), "No Such Item", "Mem&bers"));
+  EXPECT_TRUE(CommandsSent().empty());
+}
+
+TEST_F(ClientMenusTest, CommandYieldsOncePerCaptionRead) {
+  int ticks = 0;
+  loop_.PostTask(Duration::zero(), [&] { ++ticks; });
+  RunMenuCommand(p(), "Keyword...", "&Go To");
+  EXPECT_EQ(ticks, 1);  // ran inside the search
+  EXPECT_EQ(loop_.Now(), Seconds(1));  // and no time passed
+}
+
+class ClientMenus25Test : public ClientMenusTest {
+  int GetGeneration() const override { return 25; }
+};
+
+TEST_F(ClientMenus25Test, PreferencesDoesNotMatchSetPreferences) {
+  EXPECT_FALSE(RunMenuCommand(p(), "Preferences", "Mem&bers"));
+  EXPECT_TRUE(RunMenuCommand(p(), "Set Preferences\tCtrl+=", "Mem&bers"));
+  EXPECT_TRUE(RunMenuCommand(p(), "Read &Incoming Mail", "&Mail"));
+  EXPECT_EQ(CommandsSent(), (std::vector<std::string>{"Set Preferences\tCtrl+=",
+                                                      "Read &Incoming Mail"}));
+}
+
+TEST_F(ClientMenusTest, FirstContainingIgnoresCaseAndSendsOneCommand) {
+  AddItem(MenuPosition("&Help"), 9001, "&About America Online again");
+  EXPECT_TRUE(RunFirstMenuItemContaining(p(), "&about america online"));
+  ASSERT_EQ(CommandsSent().size(), 1u);
+  EXPECT_EQ(CommandsSent()[0].rfind("&About America Online", 0), 0u);
+}
+
+TEST_F(ClientMenusTest, FirstContainingReadsOnly29Characters) {
+  AddItem(MenuPosition("&Help"), 9002, std::string(29, '.') + "Hidden");
+  AddItem(MenuPosition("&Help"), 9003, std::string(23, '.') + "Hidden");  // ends at 29
+  EXPECT_TRUE(RunFirstMenuItemContaining(p(), "hidden"));
+  EXPECT_EQ(CommandsSent(), (std::vector<std::string>{std::string(23, '.') + "Hidden"}));
+  recorder_->Clear();
+  EXPECT_FALSE(RunFirstMenuItemContaining(p(), "no such text"));
+  EXPECT_TRUE(CommandsSent().empty());
+}
+
+TEST_F(ClientMenusTest, AllContainingRunsEveryMatchInMenuOrderWithoutYielding) {
+  AddItem(MenuPosition("&Help"), 9004, "Jalo help");
+  AddItem(MenuPosition("&File"), 9005, "Jalo file");
+  AddItem(MenuPosition("&File"), 9006, "jalo lower case");
+  AddItem(MenuPosition("&Help"), 9007, std::string(49, '.') + "Jalo");  // past 49
+  int ticks = 0;
+  loop_.PostTask(Duration::zero(), [&] { ++ticks; });
+  EXPECT_EQ(RunMenuItemsContaining(p(), "Jalo"), 2);
+  EXPECT_EQ(CommandsSent(), (std::vector<std::string>{"Jalo file", "Jalo help"}));
+  EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(ClientMenusTest, SeparatorsReadAsADash) {
+  // Every client menu has separators; " -" matches them, each one a command.
+  EXPECT_GT(RunMenuItemsContaining(p(), " -"), 0);
+}
+
+using ClientMenusNoClientTest = SimClientTest;
+
+TEST_F(ClientMenusNoClientTest, NothingIsSentWithoutAFrame) {
+  Load("[run]\nduration = 60\n");
+  EXPECT_FALSE(RunMenuCommand(p(), "Keyword...", "&Go To"));
+  EXPECT_FALSE(RunFirstMenuItemContaining(p(), "About"));
+  EXPECT_EQ(RunMenuItemsContaining(p(), "Jalo"), 0);
+}
+
+}  // namespace
+}  // namespace zorv

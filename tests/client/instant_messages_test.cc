@@ -1,0 +1,130 @@
+#include "client/instant_messages.h"
+
+#include <gtest/gtest.h>
+
+#include "client/window_locator.h"
+#include "client/window_search.h"
+#include "sim_client_fixture.h"
+#include "support/message_recorder.h"
+
+namespace zorv {
+namespace {
+
+class InstantMessagesTest : public SimClientTest {
+ protected:
+  static std::string Scenario(int generation = 3) {
+    return DefaultScenario(generation) +
+           "[[member]]\nname = \"Dave\"\nims = \"off\"\n"
+           "[[member]]\nname = \"Eve\"\nims = \"offline\"\nin_room = false\n";
+  }
+  std::vector<nlohmann::json> Ims() const { return world_->recorder().OfType("im"); }
+  Hwnd ImWindow() {
+    return findchildbytitle(windows(), FindClientFrame(p()), "Send Instant Message");
+  }
+};
+
+TEST_F(InstantMessagesTest, DeliveredMessageSaysNothingInTheRoom) {
+  Load(Scenario());
+  SendInstantMessage(p(), "Alice", "7 was sent", "\x95\xA7\x95");
+  loop_.RunFor(Seconds(2));
+  ASSERT_EQ(Ims().size(), 1u);
+  EXPECT_EQ(Ims()[0]["to"], "Alice");
+  EXPECT_EQ(Ims()[0]["text"], "7 was sent");
+  EXPECT_EQ(Ims()[0]["delivered"], true);
+  EXPECT_TRUE(RoomLines().empty());
+  EXPECT_EQ(ImWindow(), kNoWindow);  // the client closed it
+}
+
+struct UndeliveredCase {
+  const char* recipient;
+  const char* room_line;
+};
+
+class UndeliveredImTest : public InstantMessagesTest,
+                          public ::testing::WithParamInterface<UndeliveredCase> {};
+
+TEST_P(UndeliveredImTest, RoomIsToldInLowerCaseAndTheWindowsClose) {
+  Load(Scenario());
+  SendInstantMessage(p(), GetParam().recipient, "7 was sent", "\x95\xA7\x95");
+  loop_.RunFor(Seconds(2));
+  ASSERT_EQ(Ims().size(), 1u);
+  EXPECT_EQ(Ims()[0]["to"], GetParam().recipient);  // addressed exactly as given
+  EXPECT_EQ(Ims()[0]["delivered"], false);
+  EXPECT_EQ(RoomLines(), (std::vector<std::string>{GetParam().room_line}));
+  EXPECT_EQ(ImWindow(), kNoWindow);
+  EXPECT_EQ(windows().FindWindow("#32770", "America Online"), kNoWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, UndeliveredImTest,
+                         ::testing::Values(
+                             UndeliveredCase{"Dave", "ZorvBot: •§• dave ims-off but 7 was sent"},
+                             UndeliveredCase{"Eve", "ZorvBot: •§• eve ghosting but 7 was sent"}));
+
+TEST_F(InstantMessagesTest, OpenWindowIsReusedWithoutAMenuCommand) {
+  Load(Scenario());
+  ASSERT_NE(OpenInstantMessageWindow(p()), kNoWindow);
+  const Hwnd im = ImWindow();
+  test::MessageRecorder recorder(windows());
+  recorder.Watch(FindClientFrame(p()), "frame", {kWmCommand});
+  EXPECT_EQ(OpenInstantMessageWindow(p()), im);
+  SendInstantMessage(p(), "Alice", "3 was sent", "x");
+  loop_.RunFor(Seconds(2));
+  EXPECT_TRUE(recorder.OfMessage(kWmCommand).empty()) << recorder.Dump();
+  ASSERT_EQ(Ims().size(), 1u);
+  EXPECT_EQ(Ims()[0]["text"], "3 was sent");
+}
+
+struct GenerationCase {
+  int generation;
+  const char* box_class;
+};
+
+class ImGenerationTest : public InstantMessagesTest,
+                         public ::testing::WithParamInterface<GenerationCase> {};
+
+TEST_P(ImGenerationTest, TextGoesIntoTheGenerationsMessageBoxOnly) {
+  Load(Scenario(GetParam().generation));
+  const Hwnd im = OpenInstantMessageWindow(p());
+  ASSERT_NE(im, kNoWindow);
+  const Hwnd to = windows().GetWindow(findchildbytitle(windows(), im, "To:"), kGwHwndNext);
+  const Hwnd after_to = windows().GetWindow(to, kGwHwndNext);
+  const Hwnd rich = findchildbyclass(windows(), im, "RICHCNTL");
+  test::MessageRecorder recorder(windows());
+  recorder.Watch(after_to, "after recipient", {kWmSetText});
+  if (rich != kNoWindow && rich != after_to) recorder.Watch(rich, "rich", {kWmSetText});
+  const Hwnd box = GetParam().generation == 25 ? after_to : rich;
+  ASSERT_NE(box, kNoWindow);
+  EXPECT_EQ(windows().GetClassName(box), GetParam().box_class);
+  SendInstantMessage(p(), "Alice", "5 was sent", "x");
+  EXPECT_TRUE(recorder.Matches({{box, kWmSetText, 0, ""}, {box, kWmSetText, 0, "5 was sent"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ImGenerationTest,
+                         ::testing::Values(GenerationCase{3, "RICHCNTL"},
+                                           GenerationCase{25, "_AOL_Edit"}));
+
+TEST_F(InstantMessagesTest, SwitchSendsTheServerNoteAndClosesTheAcknowledgement) {
+  Load(Scenario());
+  SwitchInstantMessages(p(), "$im_off");
+  loop_.RunFor(Seconds(2));
+  SwitchInstantMessages(p(), "$im_on");
+  loop_.RunFor(Seconds(2));
+  ASSERT_EQ(Ims().size(), 2u);
+  EXPECT_EQ(Ims()[0]["to"], "$im_off");
+  EXPECT_EQ(Ims()[1]["to"], "$im_on");
+  for (const auto& im : Ims()) EXPECT_EQ(im["text"], " Zorv Server");
+  EXPECT_EQ(windows().FindWindow("#32770", "America Online"), kNoWindow);
+  EXPECT_EQ(ImWindow(), kNoWindow);
+  EXPECT_TRUE(front_end_.notes().empty());
+}
+
+TEST_F(InstantMessagesTest, NoClientMeansNoWindowAndANote) {
+  Load("[run]\nduration = 60\n");
+  EXPECT_EQ(OpenInstantMessageWindow(p()), kNoWindow);
+  EXPECT_EQ(front_end_.notes().size(), 1u);
+  SendInstantMessage(p(), "Alice", "1 was sent", "x");  // gives up again, sends nothing
+  EXPECT_TRUE(Ims().empty());
+}
+
+}  // namespace
+}  // namespace zorv
