@@ -1,0 +1,122 @@
+#include "app/simulation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SimulationRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("zorv-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::vector<nlohmann::json> ReadJsonLines(const std::string& path) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    return events;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SimulationRunTest, MembersLinesReachTheEventStreamInOrder) {
+  const std::string scenario = Write("chat.toml", R"(
+[run]
+duration = 30
+[client]
+screen_name = "ZorvBot"
+latency = 0.1
+[[member]]
+name = "Alice"
+[[member]]
+name = "Bob"
+[[event]]
+at = 5
+who = "Bob"
+say = "second •§•"
+[[event]]
+at = 2.5
+who = "Alice"
+say = "first"
+[[event]]
+at = 10
+who = "Alice"
+say = "third\u00A0line"
+)");
+  SimulationOptions options;
+  options.scenario_path = scenario;
+  options.events_path = (dir_ / "events.jsonl").string();
+  options.quiet = true;
+  ASSERT_EQ(RunSimulation(options), 0);
+
+  const std::vector<nlohmann::json> events = ReadJsonLines(*options.events_path);
+  ASSERT_EQ(events.size(), 4u);
+  const std::vector<std::tuple<double, std::string, std::string>> expected = {
+      {2.5, "Alice", "first"}, {5.0, "Bob", "second •§•"}, {10.0, "Alice", "third\u00A0line"}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[i]["type"], "room");
+    EXPECT_DOUBLE_EQ(events[i]["t"].get<double>(), std::get<0>(expected[i]));
+    EXPECT_EQ(events[i]["who"], std::get<1>(expected[i]));
+    EXPECT_EQ(events[i]["text"], std::get<2>(expected[i]));
+  }
+  EXPECT_EQ(events.back()["type"], "end");
+  EXPECT_EQ(events.back()["reason"], "duration");
+  EXPECT_DOUBLE_EQ(events.back()["t"].get<double>(), 30.0);
+}
+
+TEST_F(SimulationRunTest, BadScenarioExitsWithTwo) {
+  SimulationOptions options;
+  options.scenario_path = Write("bad.toml", "[client]\ngeneration = 4\n");
+  options.quiet = true;
+  EXPECT_EQ(RunSimulation(options), 2);
+  options.scenario_path = (dir_ / "missing.toml").string();
+  EXPECT_EQ(RunSimulation(options), 2);
+}
+
+TEST_F(SimulationRunTest, SameSeedSameRun) {
+  SimulationOptions options;
+  options.scenario_path = fs::path(ZORV_SOURCE_DIR) / "scenarios" / "demo.toml";
+  options.quiet = true;
+  options.events_path = (dir_ / "a.jsonl").string();
+  ASSERT_EQ(RunSimulation(options), 0);
+  options.events_path = (dir_ / "b.jsonl").string();
+  ASSERT_EQ(RunSimulation(options), 0);
+  std::stringstream a, b;
+  a << std::ifstream(dir_ / "a.jsonl").rdbuf();
+  b << std::ifstream(dir_ / "b.jsonl").rdbuf();
+  EXPECT_FALSE(a.str().empty());
+  EXPECT_EQ(a.str(), b.str());
+}
+
+TEST_F(SimulationRunTest, UnwritableOutputIsAnError) {
+  SimulationOptions options;
+  options.scenario_path = Write("ok.toml", "[run]\nduration = 1\n");
+  options.events_path = (dir_ / "no-such-dir" / "events.jsonl").string();
+  options.quiet = true;
+  EXPECT_EQ(RunSimulation(options), 1);
+}
+
+}  // namespace
+}  // namespace zorv
