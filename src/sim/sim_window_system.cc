@@ -260,19 +260,19 @@ HookId SimWindowSystem::SetMessageHook(Hwnd target, std::vector<Msg> messages,
 
 void SimWindowSystem::RemoveMessageHook(HookId id) { hooks_.erase(id); }
 
-Hwnd SimWindowSystem::CreateWindow(const WindowSpec& spec) {
+Hwnd SimWindowSystem::CreateWindow(const WindowSpec& window_spec) {
   Window* parent = nullptr;
-  if (spec.parent != kNoWindow) {
-    parent = windows_.Find(spec.parent);
+  if (window_spec.parent != kNoWindow) {
+    parent = windows_.Find(window_spec.parent);
     if (parent == nullptr || parent->destroying) return kNoWindow;
   }
   auto record = std::make_unique<Window>();
   record->serial = next_serial_++;
-  record->class_name = spec.class_name;
-  record->caption = spec.caption;
-  record->parent = spec.parent;
-  record->visible = spec.visible;
-  if (spec.proc) record->proc = std::make_shared<const WindowProc>(spec.proc);
+  record->class_name = window_spec.class_name;
+  record->caption = window_spec.caption;
+  record->parent = window_spec.parent;
+  record->visible = window_spec.visible;
+  if (window_spec.proc) record->proc = std::make_shared<const WindowProc>(window_spec.proc);
   const std::uint64_t serial = record->serial;
   const Hwnd window = windows_.Add(std::move(record));
   if (window == kNoWindow) return kNoWindow;

@@ -25,12 +25,12 @@ class SimWindowSystemTest : public ::testing::Test {
  protected:
   Hwnd Make(const std::string& class_name, const std::string& caption, Hwnd parent = kNoWindow,
             WindowProc proc = {}) {
-    WindowSpec spec;
-    spec.class_name = class_name;
-    spec.caption = caption;
-    spec.parent = parent;
-    spec.proc = std::move(proc);
-    const Hwnd h = windows_.CreateWindow(spec);
+    WindowSpec window_spec;
+    window_spec.class_name = class_name;
+    window_spec.caption = caption;
+    window_spec.parent = parent;
+    window_spec.proc = std::move(proc);
+    const Hwnd h = windows_.CreateWindow(window_spec);
     EXPECT_NE(h, kNoWindow) << windows_.DumpTree();
     return h;
   }

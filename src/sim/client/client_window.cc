@@ -7,11 +7,11 @@ void ClientWindow::Destroy() {
 }
 
 bool ClientWindow::CreateSelf(std::string_view class_name, std::string caption, Hwnd parent) {
-  WindowSpec spec;
-  spec.class_name = std::string(class_name);
-  spec.caption = std::move(caption);
-  spec.parent = parent;
-  spec.proc = [weak = weak_from_this(), host = &ctx_.host](Hwnd window, Msg message, WParam wparam,
+  WindowSpec window_spec;
+  window_spec.class_name = std::string(class_name);
+  window_spec.caption = std::move(caption);
+  window_spec.parent = parent;
+  window_spec.proc = [weak = weak_from_this(), host = &ctx_.host](Hwnd window, Msg message, WParam wparam,
                                                            LParam lparam) -> LResult {
     const std::shared_ptr<ClientWindow> self = weak.lock();
     // WM_CREATE arrives before hwnd_ is known, and gets the default.
@@ -20,7 +20,7 @@ bool ClientWindow::CreateSelf(std::string_view class_name, std::string caption, 
     }
     return self->HandleMessage(message, wparam, lparam);
   };
-  hwnd_ = ctx_.host.CreateWindow(spec);
+  hwnd_ = ctx_.host.CreateWindow(window_spec);
   return hwnd_ != kNoWindow;
 }
 
@@ -46,30 +46,30 @@ LResult ClientWindow::OnMessage(Msg message, WParam wparam, LParam lparam) {
 }
 
 Hwnd ClientWindow::AddPlain(std::string_view class_name, std::string caption) {
-  WindowSpec spec;
-  spec.class_name = std::string(class_name);
-  spec.caption = std::move(caption);
-  spec.parent = hwnd_;
-  return ctx_.host.CreateWindow(spec);
+  WindowSpec window_spec;
+  window_spec.class_name = std::string(class_name);
+  window_spec.caption = std::move(caption);
+  window_spec.parent = hwnd_;
+  return ctx_.host.CreateWindow(window_spec);
 }
 
 std::shared_ptr<TextWindow> ClientWindow::AddText(std::string_view class_name, std::string text) {
-  WindowSpec spec;
-  spec.class_name = std::string(class_name);
-  spec.caption = std::move(text);
-  spec.parent = hwnd_;
-  auto control = TextWindow::Create(ctx_.host, std::move(spec));
+  WindowSpec window_spec;
+  window_spec.class_name = std::string(class_name);
+  window_spec.caption = std::move(text);
+  window_spec.parent = hwnd_;
+  auto control = TextWindow::Create(ctx_.host, std::move(window_spec));
   controls_.push_back(control);
   return control;
 }
 
 std::shared_ptr<Button> ClientWindow::AddButton(std::string_view class_name, std::string caption,
                                                 std::function<void()> on_click) {
-  WindowSpec spec;
-  spec.class_name = std::string(class_name);
-  spec.caption = std::move(caption);
-  spec.parent = hwnd_;
-  auto control = Button::Create(ctx_.host, std::move(spec));
+  WindowSpec window_spec;
+  window_spec.class_name = std::string(class_name);
+  window_spec.caption = std::move(caption);
+  window_spec.parent = hwnd_;
+  auto control = Button::Create(ctx_.host, std::move(window_spec));
   control->on_click = std::move(on_click);
   controls_.push_back(control);
   return control;
@@ -83,20 +83,20 @@ std::shared_ptr<Button> ClientWindow::AddLabelledIcon(std::string label,
 
 std::shared_ptr<ListBox> ClientWindow::AddList(std::string_view class_name,
                                                std::vector<std::string> items) {
-  WindowSpec spec;
-  spec.class_name = std::string(class_name);
-  spec.parent = hwnd_;
-  auto control = ListBox::Create(ctx_.host, std::move(spec), std::move(items));
+  WindowSpec window_spec;
+  window_spec.class_name = std::string(class_name);
+  window_spec.parent = hwnd_;
+  auto control = ListBox::Create(ctx_.host, std::move(window_spec), std::move(items));
   controls_.push_back(control);
   return control;
 }
 
 std::shared_ptr<CheckBox> ClientWindow::AddCheckBox(std::string caption, bool checked) {
-  WindowSpec spec;
-  spec.class_name = "Button";
-  spec.caption = std::move(caption);
-  spec.parent = hwnd_;
-  auto control = CheckBox::Create(ctx_.host, std::move(spec), checked);
+  WindowSpec window_spec;
+  window_spec.class_name = "Button";
+  window_spec.caption = std::move(caption);
+  window_spec.parent = hwnd_;
+  auto control = CheckBox::Create(ctx_.host, std::move(window_spec), checked);
   controls_.push_back(control);
   return control;
 }

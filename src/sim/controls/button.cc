@@ -4,9 +4,9 @@
 
 namespace zorv::sim {
 
-std::shared_ptr<Button> Button::Create(WindowHost& host, WindowSpec spec) {
+std::shared_ptr<Button> Button::Create(WindowHost& host, WindowSpec window_spec) {
   std::shared_ptr<Button> button(new Button(host));
-  button->hwnd_ = CreateControlWindow(host, std::move(spec), button);
+  button->hwnd_ = CreateControlWindow(host, std::move(window_spec), button);
   return button;
 }
 

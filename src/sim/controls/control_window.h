@@ -11,9 +11,9 @@ namespace zorv::sim {
 // object lives; after that the window falls back to DefWindowProc. The window holds the
 // control only weakly, so the owner decides how long its callbacks may run.
 template <typename Control>
-Hwnd CreateControlWindow(WindowHost& host, WindowSpec spec,
+Hwnd CreateControlWindow(WindowHost& host, WindowSpec window_spec,
                          const std::shared_ptr<Control>& control) {
-  spec.proc = [weak = std::weak_ptr<Control>(control), host_ptr = &host](
+  window_spec.proc = [weak = std::weak_ptr<Control>(control), host_ptr = &host](
                   Hwnd window, Msg message, WParam wparam, LParam lparam) -> LResult {
     // The lock keeps the control alive while a callback of it destroys its owner.
     if (const std::shared_ptr<Control> locked = weak.lock()) {
@@ -21,7 +21,7 @@ Hwnd CreateControlWindow(WindowHost& host, WindowSpec spec,
     }
     return host_ptr->DefWindowProc(window, message, wparam, lparam);
   };
-  return host.CreateWindow(spec);
+  return host.CreateWindow(window_spec);
 }
 
 }  // namespace zorv::sim

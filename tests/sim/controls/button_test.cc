@@ -35,7 +35,7 @@ const PressCase kPressCases[] = {
 TEST_F(SimControlsButtonTest, ClickIsDownFollowedByUp) {
   for (const PressCase& c : kPressCases) {
     SCOPED_TRACE(c.name);
-    auto button = Button::Create(windows_, Spec("_AOL_Button", "Send"));
+    auto button = Button::Create(windows_, Describe("_AOL_Button", "Send"));
     int clicks = 0;
     button->on_click = [&clicks] { ++clicks; };
     for (Msg m : c.messages) robot().SendMessage(button->hwnd(), m, 0, 0);
@@ -44,7 +44,7 @@ TEST_F(SimControlsButtonTest, ClickIsDownFollowedByUp) {
 }
 
 TEST_F(SimControlsButtonTest, IsAWindowOfTheGivenClassWithText) {
-  auto button = Button::Create(windows_, Spec("_AOL_Button", "Send"));
+  auto button = Button::Create(windows_, Describe("_AOL_Button", "Send"));
   EXPECT_EQ(robot().GetClassName(button->hwnd()), "_AOL_Button");
   EXPECT_EQ(robot().GetParent(button->hwnd()), parent_);
   char buffer[16];
@@ -58,7 +58,7 @@ TEST_F(SimControlsButtonTest, IsAWindowOfTheGivenClassWithText) {
 }
 
 TEST_F(SimControlsButtonTest, ClickHandlerMayCloseTheWindowAndDropTheButton) {
-  auto button = Button::Create(windows_, Spec("_AOL_Button", "OK"));
+  auto button = Button::Create(windows_, Describe("_AOL_Button", "OK"));
   const Hwnd hwnd = button->hwnd();
   button->on_click = [&] {
     windows_.DestroyWindow(parent_);
@@ -72,7 +72,7 @@ TEST_F(SimControlsButtonTest, ClickHandlerMayCloseTheWindowAndDropTheButton) {
 
 TEST_F(SimControlsButtonTest, WindowOutlivingItsButtonIsAPlainWindow) {
   int clicks = 0;
-  auto button = Button::Create(windows_, Spec("_AOL_Button", "Send"));
+  auto button = Button::Create(windows_, Describe("_AOL_Button", "Send"));
   button->on_click = [&clicks] { ++clicks; };
   const Hwnd hwnd = button->hwnd();
   button.reset();
@@ -84,7 +84,7 @@ TEST_F(SimControlsButtonTest, WindowOutlivingItsButtonIsAPlainWindow) {
 
 TEST_F(SimControlsButtonTest, NoButtonUnderAMissingParent) {
   windows_.DestroyWindow(parent_);
-  auto button = Button::Create(windows_, Spec("_AOL_Button", "Send"));
+  auto button = Button::Create(windows_, Describe("_AOL_Button", "Send"));
   EXPECT_EQ(button->hwnd(), kNoWindow);
 }
 
@@ -94,7 +94,7 @@ TEST_F(SimControlsCheckBoxTest, SetCheckAndGetCheck) {
     LResult got;
   };
   const Case cases[] = {{1, 1}, {0, 0}, {2, 1}, {1, 1}, {0, 0}, {0, 0}};
-  auto box = CheckBox::Create(windows_, Spec("_AOL_Checkbox", "Close mail after it has been sent"));
+  auto box = CheckBox::Create(windows_, Describe("_AOL_Checkbox", "Close mail after it has been sent"));
   std::vector<bool> changes;
   box->on_change = [&changes](bool checked) { changes.push_back(checked); };
   EXPECT_EQ(robot().SendMessage(box->hwnd(), kBmGetCheck, 0, 0), 0);
@@ -109,7 +109,7 @@ TEST_F(SimControlsCheckBoxTest, SetCheckAndGetCheck) {
 }
 
 TEST_F(SimControlsCheckBoxTest, ClickToggles) {
-  auto box = CheckBox::Create(windows_, Spec("_AOL_Checkbox", "Confirm"), /*checked=*/true);
+  auto box = CheckBox::Create(windows_, Describe("_AOL_Checkbox", "Confirm"), /*checked=*/true);
   const Hwnd h = box->hwnd();
   robot().SendMessage(h, kWmLButtonDown, 0, 0);
   robot().SendMessage(h, kWmLButtonUp, 0, 0);

@@ -13,7 +13,7 @@ namespace zorv::sim {
 // A window system for control tests; the robot's side is `robot()`.
 class SimControlsTest : public ::testing::Test {
  protected:
-  WindowSpec Spec(const std::string& class_name, const std::string& caption = {}) {
+  WindowSpec Describe(const std::string& class_name, const std::string& caption = {}) {
     return WindowSpec{class_name, caption, parent_, {}, true};
   }
   WindowSystem& robot() { return windows_; }

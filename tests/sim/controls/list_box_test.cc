@@ -20,7 +20,7 @@ constexpr WParam kMinusOne = static_cast<WParam>(-1);
 class SimControlsListBoxTest : public SimControlsTest {
  protected:
   void SetUp() override {
-    box_ = ListBox::Create(windows_, Spec("_AOL_Listbox"),
+    box_ = ListBox::Create(windows_, Describe("_AOL_Listbox"),
                            {"Jane Doe", "Bob", "caf\xE9 \x95 menu"});
     h_ = box_->hwnd();
     ASSERT_NE(h_, kNoWindow);
@@ -124,7 +124,7 @@ TEST_F(SimControlsListBoxTest, OwnerAccessors) {
 }
 
 TEST_F(SimControlsListBoxTest, AnyClassName) {
-  auto tree = ListBox::Create(windows_, Spec("_AOL_TREE"), {"mail"});
+  auto tree = ListBox::Create(windows_, Describe("_AOL_TREE"), {"mail"});
   EXPECT_EQ(robot().GetClassName(tree->hwnd()), "_AOL_TREE");
   EXPECT_EQ(robot().SendMessage(tree->hwnd(), kLbGetCount, 0, 0), 1);
 }

@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 using SimControlsTextWindowTest = SimControlsTest;
 
 TEST_F(SimControlsTextWindowTest, OwnerHearsEachSetTextAfterTheHooks) {
-  auto view = TextWindow::Create(windows_, Spec("_AOL_View"));
+  auto view = TextWindow::Create(windows_, Describe("_AOL_View"));
   std::vector<std::string> heard;
   view->on_text_set = [&](const std::string& text) {
     heard.push_back(text + (view->text() == text ? " (stored)" : " (not stored)"));
@@ -35,7 +35,7 @@ TEST_F(SimControlsTextWindowTest, OwnerHearsEachSetTextAfterTheHooks) {
 }
 
 TEST_F(SimControlsTextWindowTest, PlainTextWindowOnDefWindowProc) {
-  auto edit = TextWindow::Create(windows_, Spec("_AOL_Edit", "draft"));
+  auto edit = TextWindow::Create(windows_, Describe("_AOL_Edit", "draft"));
   char buffer[4];
   EXPECT_EQ(robot().GetWindowText(edit->hwnd(), buffer, sizeof buffer), 3);
   EXPECT_STREQ(buffer, "dra");
@@ -47,7 +47,7 @@ TEST_F(SimControlsTextWindowTest, PlainTextWindowOnDefWindowProc) {
 }
 
 TEST_F(SimControlsTextWindowTest, SetTextHandlerMayCloseTheWindow) {
-  auto view = TextWindow::Create(windows_, Spec("_AOL_View"));
+  auto view = TextWindow::Create(windows_, Describe("_AOL_View"));
   view->on_text_set = [&](const std::string&) { windows_.DestroyWindow(parent_); };
   EXPECT_EQ(robot().SendMessage(view->hwnd(), kWmSetText, 0, Text("bye")), 1);
   EXPECT_FALSE(robot().IsWindow(view->hwnd()));
