@@ -3,12 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "forms/control.h"
+
 namespace zorv {
 
 // A list box of the robot's own windows: single-line entries in order and the operator's
 // current selection (-1 for none). Entry 0 is the head.
-class ListBox {
+class ListBox : public Control {
  public:
+  explicit ListBox(std::string name = "List") : Control(std::move(name)) {}
+  const char* kind() const override { return "ListBox"; }
+
   int ListCount() const { return static_cast<int>(items_.size()); }
   // Entry i, or "" when there is none.
   std::string List(int i) const;
