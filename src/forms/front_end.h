@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "forms/form.h"
+#include "forms/menu_item.h"
 
 namespace zorv {
 
@@ -27,6 +28,12 @@ class FrontEnd {
   virtual void ShowMessageBox(std::string_view title, std::string_view text, MessageBoxIcon icon) = 0;
   // Tells the operator something that is not worth a message box (a wait that gave up).
   virtual void Note(std::string_view text) = 0;
+  // Pops up `menu`'s items at the mouse position and returns when it has closed (after the
+  // command picked, if any, has run).
+  virtual void PopupMenu(Form& owner, MenuItem& menu) = 0;
+  // Lets the mouse move the form as if its title bar had been grabbed (the platform's
+  // ReleaseCapture and WM_NCLBUTTONDOWN with HTCAPTION).
+  virtual void BeginDrag(Form& form) = 0;
 };
 
 }  // namespace zorv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ class HeadlessFrontEnd : public FrontEnd {
   void PlaySound(std::string_view file) override;
   void ShowMessageBox(std::string_view title, std::string_view text, MessageBoxIcon icon) override;
   void Note(std::string_view text) override;
+  // Records the menu; nothing is picked (a scenario picks items by name instead).
+  void PopupMenu(Form& owner, MenuItem& menu) override;
+  // Records the drag; a headless desktop has no mouse to follow.
+  void BeginDrag(Form& form) override;
+
+  // Observers of what the operator would see or hear, for the event stream.
+  std::function<void(const MessageBoxShown&)> on_message_box;
+  std::function<void(const std::string& file)> on_sound;
+  std::function<void(const std::string& text)> on_note;
 
   const std::vector<std::string>& topmost_requests() const { return topmost_requests_; }
   const std::vector<Placement>& moves() const { return moves_; }
@@ -41,6 +51,8 @@ class HeadlessFrontEnd : public FrontEnd {
   const std::vector<std::string>& sounds() const { return sounds_; }
   const std::vector<MessageBoxShown>& message_boxes() const { return message_boxes_; }
   const std::vector<std::string>& notes() const { return notes_; }
+  const std::vector<std::string>& popup_menus() const { return popup_menus_; }
+  const std::vector<std::string>& drags() const { return drags_; }
 
  private:
   int screen_width_;
@@ -51,6 +63,8 @@ class HeadlessFrontEnd : public FrontEnd {
   std::vector<std::string> sounds_;
   std::vector<MessageBoxShown> message_boxes_;
   std::vector<std::string> notes_;
+  std::vector<std::string> popup_menus_;
+  std::vector<std::string> drags_;
 };
 
 }  // namespace zorv
