@@ -4,6 +4,6 @@
 
 namespace zorv {
 
-void WireAuxWindows(Robot&) {}
+__attribute__((weak)) void WireAuxWindows(Robot&) {}
 
 }  // namespace zorv
