@@ -5,8 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/operator_actions.h"
+#include "app/state_dump.h"
+#include "client/platform.h"
+#include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
+#include "platform/text.h"
+#include "server/robot.h"
 #include "sim/scenario.h"
 #include "sim/sim_world.h"
 
@@ -24,9 +30,43 @@ bool WriteFile(const std::string& path, const std::string& what,
   return true;
 }
 
-// What the run leaves behind besides the event stream.
-nlohmann::json StateDump() {
-  return {{"flags", {{"ChatWindowOpen", false}, {"MailLoaded", false}}}};
+const char* ActionName(sim::ScenarioEvent::Kind kind) {
+  using Kind = sim::ScenarioEvent::Kind;
+  switch (kind) {
+    case Kind::kClick:
+      return "click";
+    case Kind::kDblClick:
+      return "dblclick";
+    case Kind::kPress:
+      return "press";
+    case Kind::kType:
+      return "type";
+    case Kind::kMenu:
+      return "menu";
+    default:
+      return "other";
+  }
+}
+
+// The operator event's keys besides its action and target, in UTF-8.
+nlohmann::json OperatorFields(const sim::ScenarioEvent& event) {
+  nlohmann::json fields = nlohmann::json::object();
+  if (event.item) fields["item"] = Cp1252ToUtf8(*event.item);
+  if (event.kind == sim::ScenarioEvent::Kind::kType) {
+    fields["text"] = Cp1252ToUtf8(event.text);
+    fields["enter"] = event.enter;
+  }
+  return fields;
+}
+
+// What the operator would see and hear goes into the event stream.
+void ReportToRecorder(HeadlessFrontEnd& front_end, sim::EventRecorder& recorder) {
+  front_end.on_message_box = [&recorder](const HeadlessFrontEnd::MessageBoxShown& box) {
+    recorder.MessageBox(box.title, box.text,
+                        box.icon == MessageBoxIcon::kStop ? "stop" : "information");
+  };
+  front_end.on_sound = [&recorder](const std::string& file) { recorder.Sound(file); };
+  front_end.on_note = [&recorder](const std::string& text) { recorder.Note(text); };
 }
 
 }  // namespace
@@ -50,8 +90,27 @@ int RunSimulation(const SimulationOptions& options) {
     });
   }
 
+  HeadlessFrontEnd front_end;
+  ReportToRecorder(front_end, world.recorder());
+  SharedFlags flags;
+  Platform platform{loop, world.window_system(), world.client_library(), front_end, settings,
+                    flags};
+  Robot robot(platform);
+  // The program starts by loading the main window; the operator's actions reach it once
+  // the load step has finished.
+  loop.PostTask(Duration::zero(), [&] {
+    robot.Load();
+    world.set_operator_handler([&](const sim::ScenarioEvent& event) {
+      world.recorder().OperatorAction(ActionName(event.kind), Cp1252ToUtf8(event.target),
+                                      OperatorFields(event));
+      if (!DeliverOperatorAction(robot, event)) {
+        world.recorder().Note("No such control or menu item: " + event.target);
+      }
+    });
+  });
+
   loop.RunUntil(Seconds(scenario.duration));
-  world.recorder().End(loop.quitting() ? "exit" : "duration");
+  world.recorder().End(robot.ended ? "exit" : "duration");
   if (options.trace) std::cout << world.window_system().DumpTree();
 
   bool written = true;
@@ -61,7 +120,7 @@ int RunSimulation(const SimulationOptions& options) {
   }
   if (options.state_path) {
     written &= WriteFile(*options.state_path, "state dump",
-                         [](std::ostream& out) { out << StateDump().dump(1) << "\n"; });
+                         [&](std::ostream& out) { out << DumpRobotState(robot).dump(1) << "\n"; });
   }
   return written ? 0 : 1;
 }
