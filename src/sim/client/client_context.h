@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class ClientShell {
   virtual void Quit() = 0;
   // The "America Online" message box.
   virtual void ShowMessageBox(const std::string& text) = 0;
+  // The same box; `on_dismissed` runs once it has gone (OK, WM_CLOSE or the client's end).
+  virtual void ShowMessageBoxThen(const std::string& text, std::function<void()> on_dismissed) = 0;
   // The "Error" window after a send.
   virtual void ShowErrorWindow(const std::string& text) = 0;
   virtual void OpenMailWindow(int mail_id) = 0;

@@ -1,5 +1,7 @@
 #include "sim/client/mail_editor_window.h"
 
+#include "sim/client/mail_window.h"
+
 namespace zorv::sim {
 
 std::string MailboxFullText(const std::vector<std::string>& names) {
@@ -58,7 +60,16 @@ void MailEditorWindow::Finish(const MailResult& result) {
       if (ctx_.mail_preferences.close_after_send) Destroy();
       break;
     case MailOutcome::kNoLongerAvailable:
-      ctx_.shell.ShowMessageBox(std::string(kNoLongerAvailableText));
+      // The message is gone: once its box is dismissed, so are its windows.
+      ctx_.shell.ShowMessageBoxThen(
+          std::string(kNoLongerAvailableText),
+          [weak = weak_from_this(), &registry = ctx_.registry,
+           id = forwarded_ ? forwarded_->id : -1] {
+            for (const auto& mail : registry.All<MailWindow>()) {
+              if (mail->mail().id == id) mail->Destroy();
+            }
+            if (const std::shared_ptr<ClientWindow> self = weak.lock()) self->Destroy();
+          });
       break;
     case MailOutcome::kMailboxFull:
       ctx_.shell.ShowErrorWindow(MailboxFullText(result.full_recipients));

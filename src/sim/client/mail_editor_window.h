@@ -20,7 +20,8 @@ namespace zorv::sim {
 // closes itself when "Close mail after it has been sent" is set (and says so in a box
 // when "Confirm mail after it has been sent" is set). No longer available: the message
 // box "That message is no longer available.". A full mailbox: the "Error" window naming
-// every full recipient. In both the window stays.
+// every full recipient. In both the window stays; a forward of a mail no longer
+// available goes, with the open mail of that message, once its box has been dismissed.
 class MailEditorWindow : public ClientWindow {
  public:
   // A forward of `forwarded`, or (nullopt) a new mail.

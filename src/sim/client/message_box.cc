@@ -10,4 +10,11 @@ bool ClientMessageBox::Build() {
   return true;
 }
 
+void ClientMessageBox::OnDestroyed() {
+  if (!on_dismissed_) return;
+  const std::function<void()> dismissed = std::move(on_dismissed_);
+  on_dismissed_ = nullptr;
+  dismissed();
+}
+
 }  // namespace zorv::sim

@@ -134,6 +134,10 @@ void SimClient::ShowMessageBox(const std::string& text) {
   if (running()) OpenWindow<ClientMessageBox>(ctx_, text);
 }
 
+void SimClient::ShowMessageBoxThen(const std::string& text, std::function<void()> on_dismissed) {
+  if (running()) OpenWindow<ClientMessageBox>(ctx_, text, std::move(on_dismissed));
+}
+
 void SimClient::ShowErrorWindow(const std::string& text) {
   if (running()) OpenWindow<ErrorWindow>(ctx_, text);
 }

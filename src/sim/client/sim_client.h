@@ -82,6 +82,7 @@ class SimClient : public ClientLibrary, private ServiceListener, private ClientS
   // ClientShell.
   void RunCommand(unsigned id) override;
   void ShowMessageBox(const std::string& text) override;
+  void ShowMessageBoxThen(const std::string& text, std::function<void()> on_dismissed) override;
   void ShowErrorWindow(const std::string& text) override;
   void OpenMailWindow(int mail_id) override;
   void OpenForwardWindow(int mail_id) override;
