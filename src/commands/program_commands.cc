@@ -1,0 +1,116 @@
+// The menu commands about the program itself: Help, Exit and Pause.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "client/chat_room.h"
+#include "client/window_actions.h"
+#include "client/window_locator.h"
+#include "client/window_search.h"
+#include "commands/menu_commands.h"
+#include "platform/text.h"
+#include "server/robot.h"
+
+namespace zorv {
+namespace {
+
+constexpr std::string_view kHelpText =
+    "Ok This is Whats Up...If the Server Just happens To Stop sending Request and people are "
+    "requesting..than Click Reset Server under Settings.If you wanna silent Notify Than Click "
+    "on Chat Notify So both im and Chat are unChecked.!!Mail List Get Sent out every 1 "
+    "min.!Everything else you should know how to use..This is not a hard server.Its basic "
+    "Very.! Basic Thanx for using Zorv Server By Jalo                    -Jalo-";
+
+// " òrmvàlè fìnàl sèrvèr "
+constexpr std::string_view kServerName = " \xF2rmv\xE0l\xE8 f\xECn\xE0l s\xE8rv\xE8r ";
+
+// A file-name pattern of the platform: "*" any run of characters, "?" any one character,
+// letters without regard to case.
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern.empty()) return name.empty();
+  if (pattern.front() == '*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+      if (MatchesPattern(name.substr(skip), pattern.substr(1))) return true;
+    }
+    return false;
+  }
+  if (name.empty()) return false;
+  if (pattern.front() != '?' && UpperCp1252(pattern.front()) != UpperCp1252(name.front())) {
+    return false;
+  }
+  return MatchesPattern(name.substr(1), pattern.substr(1));
+}
+
+// Deletes the files of the pattern's folder whose names match it; errors are ignored.
+void DeleteMatchingFiles(const std::filesystem::path& pattern) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(pattern.parent_path(), error);
+  if (error) return;
+  const std::string name_pattern = pattern.filename().string();
+  for (const auto& entry : entries) {
+    if (!entry.is_regular_file(error)) continue;
+    if (!MatchesPattern(entry.path().filename().string(), name_pattern)) continue;
+    std::filesystem::remove(entry.path(), error);
+  }
+}
+
+}  // namespace
+
+void ShowHelp(Robot& robot) {
+  robot.p.front_end.ShowMessageBox("Zorv Server", kHelpText, MessageBoxIcon::kInformation);
+}
+
+void ExitProgram(Robot& robot) {
+  Platform& p = robot.p;
+  if (robot.server.Label14.caption == "0") return;  // the server runs
+  DeleteMatchingFiles(robot.DataFile("zorv*.tmp"));
+  const Hwnd frame = FindClientFrame(p);
+  if (robot.menu_form.itemFlashMail.checked) {
+    SendWindowClose(p, findchildbytitle(p.windows, frame, "Incoming FlashMail"));
+  }
+  if (robot.menu_form.itemNewMail.checked) {
+    SendWindowClose(p, findchildbytitle(p.windows, frame, "New Mail"));
+  }
+  PlaySoundFile(p, "zorv3.wav");
+  for (Form* form : robot.Forms()) form->visible = false;
+  robot.ended = true;
+  p.loop.Quit();
+}
+
+void ToggleMenuPause(Robot& robot) {
+  MenuItem& item = robot.menu_form.ipause;
+  ServerWindow& server = robot.server;
+  // The decoration is read for each line: the operator may change it meanwhile.
+  const auto framed = [&](std::string_view lead, std::string_view text) {
+    const std::string& d = server.Text3.text;
+    return std::string(lead) + d + std::string(text) + d;
+  };
+  if (item.caption == "Pause") {
+    if (server.Label19.caption == "Start") {
+      robot.p.front_end.ShowMessageBox(
+          "Start the server",
+          " How the fuck you gonna Pause the server when you didnt start it?",
+          MessageBoxIcon::kInformation);
+      return;
+    }
+    server.Label20.caption = "  Un";
+    SendChatLine(robot.p, framed("\xA0\xA0    ", std::string(kServerName) + "\x95paused\x95 "));
+    SendChatLine(robot.p, framed("\xA0\xA0\xA0\xA0       ", " still taking in request's "));
+    server.Timer1.set_enabled(false);
+    server.Timer2.set_enabled(false);
+    item.caption = "Unpause";
+  } else if (item.caption == "Unpause") {
+    server.Label20.caption = "Pause";
+    SendChatLine(robot.p, framed("\xA0\xA0  ", std::string(kServerName) + "\x95unpaused\x95 "));
+    // A Stop since the pause has left the caption; a stopped server gets no timers back.
+    if (server.Label19.caption != "Start") {
+      server.Timer1.set_enabled(true);
+      server.Timer2.set_enabled(true);
+    }
+    item.caption = "Pause";
+  }
+}
+
+}  // namespace zorv

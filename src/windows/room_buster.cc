@@ -1,0 +1,201 @@
+#include "windows/room_buster.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/chat_room.h"
+#include "client/client_menus.h"
+#include "client/window_actions.h"
+#include "client/window_search.h"
+#include "server/robot.h"
+#include "windows/aux_window_handlers.h"
+
+namespace zorv {
+namespace {
+
+// The Go To menu entry the buster plants and then runs.
+constexpr std::string_view kEntryName = "Jalo";
+
+bool BustStopped(Robot& robot) {
+  return robot.bust.stop_requested || robot.ended || robot.p.loop.quitting();
+}
+
+Hwnd FindFavoritesEditor(Platform& p) {
+  return p.windows.FindWindow("_AOL_Modal", "Favorite Places");
+}
+
+void SetWindowText(Platform& p, Hwnd window, const std::string& text) {
+  p.windows.SendMessage(window, kWmSetText, 0, reinterpret_cast<LParam>(text.c_str()));
+}
+
+int Attempts(const Label& counter) {
+  int value = 0;
+  const std::string& text = counter.caption;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+void BackToIdle(RoomBusterWindow& bust) {
+  bust.Label1.caption = "Start";
+  bust.Label4.caption = "0";
+}
+
+// Waits for the editor to be up (`open`) or gone, for at most the window wait limit. Stop
+// and Exit do not cut it short: the editor the bust opened gets its entry and is closed.
+WaitResult WaitForEditor(Robot& robot, bool open) {
+  Platform& p = robot.p;
+  return p.loop.Wait([&] { return (FindFavoritesEditor(p) != kNoWindow) == open; },
+                     p.settings.window_wait_limit, [&] { return robot.ended; });
+}
+
+// Writes the entry with the room's link into the client's Go To menu through its editor.
+// False when it could not (the operator has been told) or the robot is ending.
+bool PlantGoToEntry(Robot& robot) {
+  Platform& p = robot.p;
+  RoomBusterWindow& bust = robot.bust;
+  RunMenuItemsContaining(p, "Edit Go To Menu");
+  bust.Timer1.set_enabled(true);
+  Pause(p, 0.11);
+  // The client may take longer than the pause to put its editor up.
+  const WaitResult opened = WaitForEditor(robot, /*open=*/true);
+  if (opened == WaitResult::kGaveUp) {
+    BackToIdle(bust);
+    p.front_end.Note("Room buster: the client's Favorite Places editor did not open; the bust "
+                     "was stopped.");
+  }
+  if (opened != WaitResult::kFound) return false;
+
+  const Hwnd editor = FindFavoritesEditor(p);
+  const Hwnd save = findchildbyclass(p.windows, editor, "_AOL_Button");
+  const Hwnd entry = findchildbyclass(p.windows, editor, "_AOL_Edit");
+  const Hwnd link = p.windows.GetWindow(entry, kGwHwndNext);
+  Pause(p, 0.11);
+  SetWindowText(p, entry, std::string(kEntryName));
+  Pause(p, 0.001);
+  SetWindowText(p, link, p.settings.private_room_link_prefix + bust.Text1.text);
+  Pause(p, 0.11);
+  p.windows.SendMessage(save, kWmLButtonDown, 13, 0);
+  p.windows.SendMessage(save, kWmLButtonUp, 13, 0);
+  Pause(p, 0.11);
+  // Until the editor has closed the entry is not in the menu yet.
+  const WaitResult saved = WaitForEditor(robot, /*open=*/false);
+  if (saved == WaitResult::kGaveUp) {
+    SendWindowClose(p, FindFavoritesEditor(p));
+    BackToIdle(bust);
+    p.front_end.Note("Room buster: the client's Favorite Places editor did not save the room "
+                     "link; the bust was stopped.");
+  }
+  return saved == WaitResult::kFound;
+}
+
+void Bust(Robot& robot) {
+  Platform& p = robot.p;
+  RoomBusterWindow& bust = robot.bust;
+  bust.Label1.caption = "Stop";
+  bust.stop_requested = false;
+  SendWindowClose(p, FindChatRoom(p));
+  if (!PlantGoToEntry(robot)) return;
+
+  // Bounded by the operator alone (Stop or Exit), as a full room may stay full for long.
+  while (FindChatRoom(p) == kNoWindow && !BustStopped(robot)) {
+    p.loop.Yield();
+    RunMenuItemsContaining(p, kEntryName);
+    bust.Label4.caption = std::to_string(Attempts(bust.Label4) + 1);
+    Pause(p, 0.4);
+  }
+  if (BustStopped(robot)) return;  // Stop or Exit has set the window back
+  Pause(p, 0.9);
+  BackToIdle(bust);
+}
+
+void ShowNormalStartButton(RoomBusterWindow& bust) {
+  bust.Picture2.visible = true;
+  bust.Picture1.visible = false;
+}
+
+void ShowNormalExitButton(RoomBusterWindow& bust) {
+  bust.Picture4.visible = true;
+  bust.Picture3.visible = false;
+}
+
+// Moving over a normal image lights its button, with a sound.
+void Highlight(Robot& robot, Picture& normal, Picture& lit) {
+  if (!normal.visible) return;
+  normal.visible = false;
+  lit.visible = true;
+  PlaySoundFile(robot.p, "zorv2.wav");
+}
+
+}  // namespace
+
+void StartOrStopBust(Robot& robot) {
+  RoomBusterWindow& bust = robot.bust;
+  if (bust.Text1.text.empty()) {
+    robot.p.front_end.ShowMessageBox("Ormvale Final", " Yo Dumbass..Put in a room name",
+                                     MessageBoxIcon::kInformation);
+    return;
+  }
+  if (bust.Label1.caption == "Start") {
+    Bust(robot);
+  } else if (bust.Label1.caption == "Stop") {
+    bust.stop_requested = true;
+    BackToIdle(bust);
+  }
+}
+
+void ExitRoomBuster(Robot& robot) {
+  RoomBusterWindow& bust = robot.bust;
+  bust.Timer1.set_enabled(false);
+  bust.stop_requested = true;
+  robot.server.form.window_state = WindowState::kNormal;
+  bust.form.visible = false;
+}
+
+void CloseClientMessageBox(Robot& robot) {
+  SendWindowClose(robot.p, robot.p.windows.FindWindow("#32770", "america Online"));
+}
+
+// The stop request is left alone: a bust still unwinding from before an Exit must end.
+void LoadRoomBuster(Robot& robot) {
+  RoomBusterWindow& bust = robot.bust;
+  if (!bust.form.visible) {
+    bust.Text1.text.clear();
+    bust.Text1.sel_start = 0;
+    BackToIdle(bust);
+    ShowNormalStartButton(bust);
+    ShowNormalExitButton(bust);
+    CenterWindow(robot.p, bust.form);
+    bust.form.visible = true;
+    bust.Timer1.set_enabled(true);
+  }
+  KeepOnTop(robot.p, bust.form);
+}
+
+void WireRoomBuster(Robot& robot) {
+  Robot* r = &robot;
+  RoomBusterWindow& bust = robot.bust;
+  bust.Picture1.on_click = [r] { StartOrStopBust(*r); };
+  bust.Picture3.on_click = [r] { ExitRoomBuster(*r); };
+  bust.Timer1.set_on_timer([r] { CloseClientMessageBox(*r); });
+
+  bust.Picture2.on_mouse_move = [r](int, int, int) {
+    Highlight(*r, r->bust.Picture2, r->bust.Picture1);
+  };
+  bust.Picture4.on_mouse_move = [r](int, int, int) {
+    Highlight(*r, r->bust.Picture4, r->bust.Picture3);
+  };
+  for (Control* both : {static_cast<Control*>(&bust.Panel3D1), static_cast<Control*>(&bust.Image1),
+                        static_cast<Control*>(&bust.Text1), static_cast<Control*>(&bust.Label1)}) {
+    both->on_mouse_move = [r](int, int, int) {
+      ShowNormalStartButton(r->bust);
+      ShowNormalExitButton(r->bust);
+    };
+  }
+  for (Label* label : {&bust.Label2, &bust.Label3, &bust.Label4}) {
+    label->on_mouse_move = [r](int, int, int) { ShowNormalExitButton(r->bust); };
+  }
+}
+
+}  // namespace zorv
