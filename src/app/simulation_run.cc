@@ -109,6 +109,8 @@ int RunSimulation(const SimulationOptions& options) {
     });
   });
 
+  // At the run's end everything stops, also a wait that some handler is still in.
+  loop.PostTaskAt(Seconds(scenario.duration), [&] { loop.Quit(); });
   loop.RunUntil(Seconds(scenario.duration));
   world.recorder().End(robot.ended ? "exit" : "duration");
   if (options.trace) std::cout << world.window_system().DumpTree();

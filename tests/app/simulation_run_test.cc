@@ -70,8 +70,20 @@ say = "third\u00A0line"
   options.quiet = true;
   ASSERT_EQ(RunSimulation(options), 0);
 
-  const std::vector<nlohmann::json> events = ReadJsonLines(*options.events_path);
-  ASSERT_EQ(events.size(), 4u);
+  const std::vector<nlohmann::json> all = ReadJsonLines(*options.events_path);
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back()["type"], "end");
+  EXPECT_EQ(all.back()["reason"], "duration");
+  EXPECT_DOUBLE_EQ(all.back()["t"].get<double>(), 30.0);
+  for (std::size_t i = 1; i < all.size(); ++i) {
+    EXPECT_LE(all[i - 1]["t"].get<double>(), all[i]["t"].get<double>());
+  }
+  // The members' lines, among the robot's own announcements.
+  std::vector<nlohmann::json> events;
+  for (const auto& e : all) {
+    if (e["type"] == "room" && e["who"] != "ZorvBot") events.push_back(e);
+  }
+  ASSERT_EQ(events.size(), 3u);
   const std::vector<std::tuple<double, std::string, std::string>> expected = {
       {2.5, "Alice", "first"}, {5.0, "Bob", "second •§•"}, {10.0, "Alice", "third\u00A0line"}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -81,9 +93,6 @@ say = "third\u00A0line"
     EXPECT_EQ(events[i]["who"], std::get<1>(expected[i]));
     EXPECT_EQ(events[i]["text"], std::get<2>(expected[i]));
   }
-  EXPECT_EQ(events.back()["type"], "end");
-  EXPECT_EQ(events.back()["reason"], "duration");
-  EXPECT_DOUBLE_EQ(events.back()["t"].get<double>(), 30.0);
 }
 
 TEST_F(SimulationRunTest, BadScenarioExitsWithTwo) {
