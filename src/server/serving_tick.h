@@ -7,9 +7,13 @@ class Robot;
 // Whether a section of the serving tick lets the sections after it run.
 enum class TickFlow { kGoOn, kEndTick };
 
-// Timer1: the SEND section, then the find section, then the list section.
+// Timer1: the SEND section, then the find section, then the list section; a section that
+// ends the tick skips the ones after it. A call made while a tick of the same robot is
+// still at work (from inside one of its waits) does nothing.
 void ServingTick(Robot& robot);
-// The SEND section: forwards the requested mail at the head of List3.
+// The SEND section: forwards the requested mail at the head of List3. Every wait for the
+// client lasts at most its limit and ends when the server stops: a request whose windows
+// never came is dropped (the operator is told), one interrupted by Stop stays queued.
 TickFlow ServeSendRequest(Robot& robot);
 
 }  // namespace zorv

@@ -65,6 +65,7 @@ who = "Alice"
 say = "third\u00A0line"
 )");
   SimulationOptions options;
+  options.data_dir = dir_.string();
   options.scenario_path = scenario;
   options.events_path = (dir_ / "events.jsonl").string();
   options.quiet = true;
@@ -107,6 +108,7 @@ TEST_F(SimulationRunTest, BadScenarioExitsWithTwo) {
 TEST_F(SimulationRunTest, SameSeedSameRun) {
   SimulationOptions options;
   options.scenario_path = fs::path(ZORV_SOURCE_DIR) / "scenarios" / "demo.toml";
+  options.data_dir = dir_.string();
   options.quiet = true;
   options.events_path = (dir_ / "a.jsonl").string();
   ASSERT_EQ(RunSimulation(options), 0);
@@ -122,6 +124,7 @@ TEST_F(SimulationRunTest, SameSeedSameRun) {
 TEST_F(SimulationRunTest, UnwritableOutputIsAnError) {
   SimulationOptions options;
   options.scenario_path = Write("ok.toml", "[run]\nduration = 1\n");
+  options.data_dir = dir_.string();
   options.events_path = (dir_ / "no-such-dir" / "events.jsonl").string();
   options.quiet = true;
   EXPECT_EQ(RunSimulation(options), 1);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "client/platform.h"
+#include "platform/event_loop.h"
+
+namespace zorv {
+
+class Robot;
+
+// Whether the request being served has been forwarded in this tick.
+enum class Served { kNo, kYes };
+enum class CloseBox { kNo, kYes };
+
+// How one look for the client's dead-mail answer is made.
+struct DeadMailCheck {
+  double pause_before_read = 0;  // seconds, after the box is found and before its text is read
+  double pause_before_ok = 0.4;  // seconds, before OK is pressed
+  std::string_view spacing;      // blanks between the name and "•" + index in the room line
+  CloseBox close_box = CloseBox::kYes;
+};
+
+// Looks for the client's "America Online" box. When it says "That message is no longer
+// available.": presses its OK (closing the box as asked), closes the forward window and
+// the mail window the dead mail left open, and says in the room Text3 + " " + name in
+// lower case + spacing + "•" + Label2 + "• is dead mail!". Returns whether it found a
+// dead mail; any other box is left alone.
+bool CheckDeadMail(Robot& robot, std::string_view name, const DeadMailCheck& check);
+
+// The end of a sent mail, as the client shows it.
+enum class SendOutcome {
+  kWindowGone,   // the frame has no "Subject:" window any more: the client took the mail
+  kErrorWindow,  // the client's "Error" window is up: a mailbox is full
+  kDeadMailBox,  // the dead-mail box is up (only looked for when asked)
+  kGaveUp,       // the delivery wait limit ran out
+  kStopped,      // the server stopped or the robot ended
+};
+enum class WatchDeadMail { kNo, kYes };
+
+struct SendWatch {
+  SendOutcome outcome = SendOutcome::kGaveUp;
+  Hwnd subject_window = kNoWindow;  // the "Subject:" window of the last look
+};
+
+// Waits, at most the delivery wait limit, until the frame has no "Subject:" window or has
+// an "Error" window (or, when watched, the dead-mail box is up).
+SendWatch WaitForSendOutcome(Robot& robot, WatchDeadMail watch_dead_mail);
+
+// The client's dead-mail box is up.
+bool DeadMailBoxIsUp(Platform& p);
+
+// The blocked name in the text of a full-mailbox error: from its 67th character up to the
+// blank before the first "-" after it (66 characters of preamble, then the name, " -").
+// Without a "-" the rest of the text.
+std::string BlockedNameFromError(std::string_view error_text);
+// The text of the frame's "Error" window (its first "_AOL_VIEW" child) without trailing
+// blanks.
+std::string ReadErrorText(Platform& p);
+// Presses the "Error" window's OK, looking again each time, as long as the frame has an
+// "Error" window; at most the window wait limit (the operator is told when it stays) and
+// no longer than serving goes on. Returns whether it has gone.
+bool DismissErrorWindow(Robot& robot);
+
+enum class DeliveryOutcome {
+  kDelivered,    // the forward went out (or there was none to wait for)
+  kMailboxFull,  // the requester's mailbox is full; the tick ends
+  kDeadMail,     // the mail is no longer available; the tick ends
+  kGaveUp,       // no outcome within the limit; the tick ends
+  kStopped,      // the server stopped while waiting; the tick ends
+};
+
+// The delivery check of a forward: waits for the outcome and handles a full mailbox (the
+// Error window dismissed, the forward window closed, the room told, the request dropped
+// when it was not served) and a dead mail whose box came late (as CheckDeadMail does).
+DeliveryOutcome WaitForDelivery(Robot& robot, std::string_view name, Served served);
+
+}  // namespace zorv

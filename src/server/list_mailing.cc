@@ -1,0 +1,192 @@
+#include "server/list_mailing.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "client/chat_room.h"
+#include "client/window_actions.h"
+#include "client/window_locator.h"
+#include "client/window_search.h"
+#include "platform/text.h"
+#include "server/delivery_checks.h"
+#include "server/mail_banner.h"
+#include "server/mail_composer.h"
+#include "server/robot.h"
+#include "server/server_state.h"
+#include "server/serving_support.h"
+
+namespace zorv {
+namespace {
+
+constexpr std::string_view kListSubject =
+    "\x95\xA7\x95 \xF2rmv\xE0l\xE8 f\xECn\xE0l s\xE8rv\xE8r mail list";
+constexpr int kAnnouncedMembers = 30;
+
+std::string Join(const std::vector<std::string>& names, std::string_view separator) {
+  std::string joined;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) joined += separator;
+    joined += names[i];
+  }
+  return joined;
+}
+
+// One line for up to three members; otherwise, after a pause, one line per group of three
+// of the first thirty, with a longer pause after the 6th, the 18th and the 30th.
+void AnnouncePart(Robot& robot, const std::vector<std::string>& batch, int part) {
+  Platform& p = robot.p;
+  const std::string tail =
+      " list \x95" + IndexText(part) + "\x95 " + LowerCp1252(robot.server.Text2.text);
+  const std::string& decoration = robot.server.Text3.text;
+  if (batch.size() <= 3) {
+    SendChatLine(p, decoration + " " + LowerCp1252(Join(batch, ", ")) + tail);
+    return;
+  }
+  Pause(p, 2);
+  const std::size_t announced = std::min<std::size_t>(batch.size(), kAnnouncedMembers);
+  for (std::size_t first = 0; first < announced; first += 3) {
+    const std::size_t end = std::min(first + 3, announced);
+    const std::vector<std::string> group(batch.begin() + static_cast<std::ptrdiff_t>(first),
+                                         batch.begin() + static_cast<std::ptrdiff_t>(end));
+    SendChatLine(p, decoration + " " + LowerCp1252(Join(group, "-")) + tail);
+    if (end == 6 || end == 18 || end == 30) Pause(p, 5);
+  }
+}
+
+// A mailing that could not go on: the members stay queued for the next countdown.
+TickFlow PutOff(Robot& robot, std::string_view why) {
+  robot.p.front_end.Note("The mail list was not sent: " + std::string(why));
+  RestartListCountdown(robot);
+  return TickFlow::kEndTick;
+}
+
+// The client's Error window after a list part: every waiting member named in it leaves
+// List4, the window and the compose window are closed. Returns how many left.
+int DropFullMailboxes(Robot& robot, Hwnd subject_window) {
+  Platform& p = robot.p;
+  ListBox& queue = robot.server.List4;
+  const Hwnd error = findchildbytitle(p.windows, FindClientFrame(p), "Error");
+  Pause(p, 0.001);
+  const std::string text =
+      UpperCp1252(ReadWindowText(p, findchildbyclass(p.windows, error, "_AOL_View")));
+  const Hwnd ok = findchildbytitle(p.windows, error, "OK");
+  int dropped = 0;
+  const std::vector<std::string> waiting = queue.items();
+  for (const std::string& member : waiting) {
+    if (text.find(UpperCp1252(member)) != std::string::npos) {
+      for (int i = 0; i < queue.ListCount(); ++i) {
+        if (queue.List(i) == member) {
+          queue.RemoveItem(i);
+          ++dropped;
+          break;
+        }
+      }
+    }
+    p.windows.SendMessage(ok, kWmLButtonDown, 0, 0);
+    p.windows.SendMessage(ok, kWmLButtonUp, 0, 0);
+    Pause(p, 0.2);
+  }
+  SendWindowClose(p, error);
+  const Hwnd compose = p.windows.GetParent(subject_window);
+  p.windows.SetFocus(compose);
+  SendWindowClose(p, compose);
+  FocusChatConsole(robot);
+  return dropped;
+}
+
+}  // namespace
+
+void RestartListCountdown(Robot& robot) {
+  MenuForm& menu = robot.menu_form;
+  MenuItem* minutes[] = {&menu.min1, &menu.min2, &menu.min3, &menu.min4, &menu.min5};
+  for (int i = 0; i < 5; ++i) {
+    if (minutes[i]->checked) {
+      robot.server.Label25.caption = std::to_string(i + 1);
+      return;
+    }
+  }
+}
+
+TickFlow ServeListMailing(Robot& robot) {
+  Platform& p = robot.p;
+  ServerWindow& s = robot.server;
+  if (s.Label25.caption == "-1") {
+    RestartListCountdown(robot);
+    return TickFlow::kEndTick;
+  }
+  if (s.Label25.caption != "0") return TickFlow::kGoOn;
+
+  int part = 1;
+  std::int64_t position = 1;
+  const std::filesystem::path path = robot.DataFile("zorv.tmp");
+  for (;;) {
+    if (s.List4.ListCount() == 0) {
+      RestartListCountdown(robot);
+      return TickFlow::kEndTick;
+    }
+    const std::vector<std::string> batch = s.List4.items();
+    RefreshListWaitingLabel(robot);
+    const std::string recipients = Join(batch, ", ");
+
+    bool resend = false;
+    while (!resend) {
+      std::ifstream file(path, std::ios::binary);
+      if (!file) return PutOff(robot, "its file " + path.string() + " could not be read.");
+      const ComposedMail mail = ComposeNewMail(robot, recipients, ComposeWindowState::kMinimized);
+      if (mail.result == WaitResult::kStopped) return TickFlow::kEndTick;
+      if (mail.result != WaitResult::kFound) return PutOff(robot, "no compose window.");
+
+      const bool numbered = StreamLength(file) > static_cast<std::int64_t>(kPartLimit);
+      SetWindowText(p, mail.subject,
+                    numbered ? std::string(kListSubject) + " \x95" + IndexText(part) + "\x95"
+                             : std::string(kListSubject));
+      const MailPart text = ReadMailPart(file, position);
+      file.close();
+      SetWindowText(p, mail.body,
+                    BuildMailBanner(robot, RequestLine::kOmit, BannerEnding::kPlain) + text.text);
+      SendComposedMail(p, mail.window);
+
+      const SendWatch watch = WaitForSendOutcome(robot, WatchDeadMail::kNo);
+      switch (watch.outcome) {
+        case SendOutcome::kWindowGone:
+        case SendOutcome::kDeadMailBox:
+          break;
+        case SendOutcome::kStopped:
+          return TickFlow::kEndTick;
+        case SendOutcome::kGaveUp:
+          SendWindowClose(p, p.windows.GetParent(watch.subject_window));
+          return PutOff(robot, "the client did not finish sending it in time.");
+        case SendOutcome::kErrorWindow:
+          // Nobody named in the error was waiting: sending again would meet the same error.
+          if (DropFullMailboxes(robot, watch.subject_window) == 0) {
+            return PutOff(robot, "the client refused it for a full mailbox of nobody waiting.");
+          }
+          resend = true;
+          continue;
+      }
+
+      if (text.last) {
+        for (std::size_t i = 0; i < batch.size() && s.List4.ListCount() > 0; ++i) {
+          s.List1.AddItem(s.List4.List(0) + " - SEND LIST");
+          s.List4.RemoveItem(0);
+        }
+      }
+      AnnouncePart(robot, batch, part);
+      if (text.last && batch.size() >= 4 && batch.size() <= 29) return TickFlow::kEndTick;
+      if (!text.last) {
+        ++part;
+        position += static_cast<std::int64_t>(text.text.size());
+        continue;
+      }
+      RefreshStatusCounters(robot);
+      RestartListCountdown(robot);
+      return TickFlow::kEndTick;
+    }
+  }
+}
+
+}  // namespace zorv

@@ -1,0 +1,103 @@
+#include "server/server_state.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "client/chat_room.h"
+#include "client/window_actions.h"
+#include "client/window_locator.h"
+#include "client/window_search.h"
+#include "platform/text.h"
+#include "server/robot.h"
+
+namespace zorv {
+namespace {
+
+constexpr int kSecondsPerDay = 24 * 3600;
+
+// The local time of day in seconds after midnight: the wall clock in system time; in
+// virtual time the configured start of the run plus the loop's time, so runs repeat.
+int SecondsOfDay(const Platform& p) {
+  if (p.loop.clock_kind() == ClockKind::kVirtual) {
+    const auto since_start = std::chrono::duration_cast<std::chrono::seconds>(p.loop.Now()).count();
+    const long long of_day = (p.settings.clock_start + since_start) % kSecondsPerDay;
+    return static_cast<int>(of_day < 0 ? of_day + kSecondsPerDay : of_day);
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+// The index of the first entry equal to `text`, or -1.
+int FirstEntryEqualTo(const ListBox& list, const std::string& text) {
+  for (int i = 0; i < list.ListCount(); ++i) {
+    if (list.List(i) == text) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void RefreshWaitingLabel(Robot& robot) {
+  robot.server.Label9.caption = std::to_string(robot.server.List3.ListCount()) + " Waiting";
+}
+
+void RefreshCompletedLabel(Robot& robot) {
+  robot.server.Label10.caption = std::to_string(robot.server.List1.ListCount()) + " Completed";
+}
+
+void RefreshListWaitingLabel(Robot& robot) {
+  robot.server.Label16.caption =
+      std::to_string(robot.server.List4.ListCount()) + " Waiting For List";
+}
+
+void RefreshStatusCounters(Robot& robot) {
+  robot.form3.Label5.caption = std::to_string(robot.server.List3.ListCount());
+  robot.form3.Label6.caption = std::to_string(robot.server.List4.ListCount());
+  robot.form3.Label7.caption = std::to_string(robot.server.List15.ListCount());
+}
+
+void DropClickedListEntry(Robot& robot) {
+  ListBox& queue = robot.server.List4;
+  if (queue.ListIndex() < 0) return;
+  queue.RemoveItem(queue.ListIndex());
+  RefreshListWaitingLabel(robot);
+}
+
+void BanSelectedMember(Robot& robot) {
+  const std::string name = robot.server.List6.Text();
+  const int at = FirstEntryEqualTo(robot.server.List6, name);
+  if (at < 0) return;
+  robot.server.List7.AddItem(name);
+  robot.server.List6.RemoveItem(at);
+  SendChatLine(robot.p, "\x8B\x9B " + LowerCp1252(name) + " Banned!!! from server..");
+}
+
+void UnbanSelectedMember(Robot& robot) {
+  const std::string name = robot.server.List7.Text();
+  const int at = FirstEntryEqualTo(robot.server.List7, name);
+  if (at < 0) return;
+  robot.server.List7.RemoveItem(at);
+  SendChatLine(robot.p, "\x8B\x9B " + LowerCp1252(name) + " Unbanned from server..");
+}
+
+void HousekeepingTick(Robot& robot) {
+  Platform& p = robot.p;
+  const Hwnd frame = FindClientFrame(p);
+  const Hwnd mdi = findchildbyclass(p.windows, frame, "MDIClient");
+  SendWindowClose(p, findchildbytitle(p.windows, mdi, "Get a Member's Profile"));
+
+  const int seconds = SecondsOfDay(p);
+  robot.form3.Label8.caption = FormatClock(seconds / 3600, seconds / 60 % 60);
+}
+
+std::string FormatClock(int hour, int minute) {
+  const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+  return fmt::format("{}:{:02} {}", twelve, minute, hour < 12 ? "am" : "pm");
+}
+
+}  // namespace zorv

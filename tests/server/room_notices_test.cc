@@ -1,0 +1,158 @@
+#include "server/room_notices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine_fixture.h"
+
+namespace zorv {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class RoomNoticesTest : public EngineTest {
+ protected:
+  // Lines as the room sees them, from code page 1252 pieces.
+  static Lines Utf8Lines(const std::vector<std::string>& cp1252) {
+    Lines lines;
+    for (const std::string& line : cp1252) lines.push_back(Utf8(line));
+    return lines;
+  }
+
+  static std::string Server() { return kServerName; }
+  static std::string D() { return kEmblem; }
+
+  static std::string S1(int count, const std::string& d = D()) {
+    return d + "\xA0" + Server() + " \x95 " + std::to_string(count) + "\x95 mails";
+  }
+  static std::string S2(const std::string& d = D()) {
+    return d + " !zorvbot send list \xB7 for list";
+  }
+  static std::string S3(const std::string& d = D()) {
+    return d + " !zorvbot send x \xB7 x is index";
+  }
+  static std::string Timing(int minutes) {
+    return D() + " lists go out every " + std::to_string(minutes) + " min..!!";
+  }
+  static std::string T1(int count) {
+    return D() + " " + Server() + " \x95 " + std::to_string(count) + "\x95 mails" +
+           std::string(32, ' ') + D() + " !zorvbot send list \xB7 list";
+  }
+  static std::string T2() { return D() + " !zorvbot send x \xB7 index "; }
+
+  void SetTiming(MenuItem& item, const std::string& countdown) {
+    for (MenuItem* timing : robot().menu_form.timing_items) timing->checked = false;
+    item.checked = true;
+    robot().server.Label25.caption = countdown;
+  }
+
+  // Pauses as the button does once the menu has set the indicator.
+  void ClickPause() {
+    if (robot().server.Label20.caption == "Label20") robot().server.Label20.caption = "Pause";
+    Click("Server.Picture27");
+  }
+
+  std::size_t CountOf(const std::string& cp1252_line) const {
+    const Lines lines = RobotLines();
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), Utf8(cp1252_line)));
+  }
+};
+
+TEST_F(RoomNoticesTest, LoadAnnouncement) {
+  Start(DefaultScenario());
+  RunFor(0.5);
+  EXPECT_EQ(
+      RobotLines(),
+      Utf8Lines(
+          {"\xA0\xA0     \x95\xA7\x95 " + Server() + " \x95\xA7\x95",
+           "\xA0\xA0    \x95\xA7\x95 b\xE8t\xE0 t\xE8st\xE8r \x95zorvbot\x95  \x95\xA7\x95"}));
+}
+
+TEST_F(RoomNoticesTest, StartAnnouncementCountsTheMailsWithALeadingBlank) {
+  Start(DefaultScenario());
+  FillMailList(25);
+  const std::size_t mark = Mark();
+  ClickStartStop();
+  RunFor(0.5);
+  EXPECT_EQ(RobotLinesSince(mark), Utf8Lines({S1(25), Timing(1), S2(), S3()}));
+}
+
+TEST_F(RoomNoticesTest, StopPauseAndUnpauseLines) {
+  StartServing();
+  robot().server.Text3.text = "\x8B\x9B";  // "‹›"
+  const std::string d = "\x8B\x9B";
+  const std::size_t mark = Mark();
+  ClickPause();
+  ClickPause();
+  ClickStartStop();
+  RunFor(0.5);
+  EXPECT_EQ(RobotLinesSince(mark),
+            Utf8Lines({"\xA0\xA0    " + d + " " + Server() + " \x95paused\x95 " + d,
+                       "\xA0\xA0\xA0\xA0       " + d + " still taking in request's " + d,
+                       "\xA0\xA0  " + d + " " + Server() + " \x95unpaused\x95 " + d,
+                       "\xA0\xA0\xA0\xA0" + d + " " + Server() + " \x95stopped\x95 " + d}));
+}
+
+TEST_F(RoomNoticesTest, EmptyDecorationStartsLinesWithTheirFirstPiece) {
+  Start(DefaultScenario());
+  FillMailList(2);
+  robot().server.Text3.text.clear();
+  SetTiming(robot().menu_form.jhgdgff, "0");
+  const std::size_t mark = Mark();
+  ClickStartStop();
+  RunFor(0.5);
+  EXPECT_EQ(RobotLinesSince(mark), Utf8Lines({S1(2, ""), S2(""), S3("")}));
+}
+
+TEST_F(RoomNoticesTest, TickSaysTheNoticeAndCountsDown) {
+  Start(DefaultScenario());
+  FillMailList(5);
+  SetTiming(robot().menu_form.min3, "3");
+  const std::size_t mark = Mark();
+  ClickStartStop();
+  RunFor(47);  // the first tick is due 50 s after the timers were enabled
+  EXPECT_EQ(RobotLinesSince(mark), Utf8Lines({S1(5), Timing(3), S2(), S3()}));
+  EXPECT_EQ(robot().server.Label25.caption, "3");
+
+  RunFor(10);
+  EXPECT_EQ(RobotLinesSince(mark),
+            Utf8Lines({S1(5), Timing(3), S2(), S3(), T1(5), T2(), Timing(3)}));
+  EXPECT_EQ(robot().server.Label25.caption, "2");
+  RunFor(50);
+  EXPECT_EQ(robot().server.Label25.caption, "1");
+  EXPECT_EQ(CountOf(T1(5)), 2u);
+}
+
+TEST_F(RoomNoticesTest, SendListAsAskedSaysNoTimingAndLeavesTheCountdown) {
+  Start(DefaultScenario());
+  FillMailList(5);
+  SetTiming(robot().menu_form.jhgdgff, "0");
+  const std::size_t mark = Mark();
+  ClickStartStop();
+  RunFor(57);
+  EXPECT_EQ(RobotLinesSince(mark), Utf8Lines({S1(5), S2(), S3(), T1(5), T2()}));
+  EXPECT_EQ(robot().server.Label25.caption, "0");
+}
+
+TEST_F(RoomNoticesTest, NoNoticeWhilePaused) {
+  StartServing();
+  ClickPause();
+  RunFor(120);
+  EXPECT_EQ(CountOf(T1(5)), 0u);
+  EXPECT_EQ(robot().server.Label25.caption, "1");
+}
+
+TEST_F(RoomNoticesTest, PauseDuringTheTicksOpeningWaitEndsTheTick) {
+  Start(DefaultScenario());
+  FillMailList(5);
+  ClickStartStop();  // returns 2 s after the timers were enabled
+  loop_.PostTask(Seconds(49), [this] { ClickPause(); });  // inside the tick's first 3 s
+  RunFor(60);
+  EXPECT_EQ(CountOf(T1(5)), 0u);
+  EXPECT_EQ(robot().server.Label25.caption, "1");
+  EXPECT_EQ(robot().server.Label20.caption, "  Un");
+}
+
+}  // namespace
+}  // namespace zorv

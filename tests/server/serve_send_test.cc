@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "server/delivery_checks.h"
+#include "serving_fixture.h"
+#include "support/message_recorder.h"
+
+namespace zorv {
+namespace {
+
+using ServeSendTest = ServingTest;
+
+std::vector<std::string> TenMails() {
+  std::vector<std::string> subjects;
+  for (int i = 0; i < 10; ++i) subjects.push_back("Mail number " + std::to_string(i));
+  return subjects;
+}
+
+class ServeSendGenerationTest : public ServingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ServeSendGenerationTest, ForwardsTheMailUnderItsOwnSubjectAndTellsTheRoom) {
+  StartServing(Scenario({}, GetParam()));
+  QueueSend("Alice", "3");
+  Tick();
+
+  ASSERT_EQ(Mails().size(), 1u);
+  const std::vector<nlohmann::json> mails = Mails();
+  const nlohmann::json& mail = mails[0];
+  EXPECT_EQ(mail["via"], "forward");
+  EXPECT_EQ(mail["to"], nlohmann::json::array({"Alice"}));
+  EXPECT_EQ(mail["forwarded"], "Elvis - Hawaii");
+  EXPECT_EQ(mail["subject"], "Elvis - Hawaii");  // the mail window's caption, not "Fwd: ..."
+  const std::string body = mail["body"];
+  EXPECT_EQ(body.rfind(" Disclaimer\r\r\r\n\t•§• òrmvàlè fìnàl sèrvèr\r\n\t", 0), 0u) << body;
+  EXPECT_NE(body.find("\t•§• your request -› 3\r\n\t"), std::string::npos) << body;
+  EXPECT_EQ(body.substr(body.size() - 7), "</A>\r\r\r");
+
+  EXPECT_EQ(RobotLines(), (std::vector<std::string>{"•§• alice •3• sent check your box"}));
+  EXPECT_TRUE(Ims().empty());
+  EXPECT_TRUE(robot().server.List3.items().empty());
+  EXPECT_EQ(robot().server.List1.items(), (std::vector<std::string>{"Alice - SEND 3"}));
+  EXPECT_EQ(robot().form3.Label5.caption, "0");
+  EXPECT_EQ(ClientChild("Subject:"), kNoWindow);
+  EXPECT_EQ(ClientChild("Forward"), kNoWindow);
+  EXPECT_TRUE(front_end_.notes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ServeSendGenerations, ServeSendGenerationTest, ::testing::Values(3, 25));
+
+struct ArgumentCase {
+  const char* argument;
+  int forwarded;      // the mail forwarded, or -1
+  bool tick_goes_on;  // the find section runs in the same tick
+};
+
+class ServeSendArgumentTest : public ServingTest,
+                              public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(ServeSendArgumentTest, IndexIsRoundedAndCheckedAgainstTheMailList) {
+  StartServing(ScenarioWithMails(TenMails()));
+  QueueSend("Alice", GetParam().argument);
+  robot().server.List5.AddItem("Bob;NOTHING LIKE IT");
+  ServingTick(robot());
+  RunFor(1);
+
+  EXPECT_TRUE(robot().server.List3.items().empty());
+  EXPECT_EQ(robot().server.List5.items().empty(), GetParam().tick_goes_on);
+  std::vector<std::string> said = RobotLines();
+  if (GetParam().tick_goes_on) {
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "•§• bob results for •nothing like it• wasn't found");
+    said.pop_back();
+  }
+  if (GetParam().forwarded < 0) {
+    EXPECT_TRUE(Mails().empty());
+    EXPECT_TRUE(said.empty()) << said[0];
+    EXPECT_EQ(robot().server.List1.ListCount(), GetParam().tick_goes_on ? 1 : 0);  // the search
+  } else {
+    ASSERT_EQ(Mails().size(), 1u);
+    EXPECT_EQ(Mails()[0]["forwarded"], "Mail number " + std::to_string(GetParam().forwarded));
+    EXPECT_EQ(said, (std::vector<std::string>{std::string("•§• alice •") + GetParam().argument +
+                                              "• sent check your box"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServeSendArguments, ServeSendArgumentTest,
+    ::testing::Values(ArgumentCase{"9", 9, true},           // the last of ten
+                      ArgumentCase{"10", -1, false},        // one past the last
+                      ArgumentCase{"1.5", 2, true},         // rounds to 2
+                      ArgumentCase{"2.5", 2, true},         // halves go to the even number
+                      ArgumentCase{"99999", -1, false},     // outside 16 bits
+                      ArgumentCase{"-1", -1, false},        // negative
+                      ArgumentCase{"LIST OF IT", -1, true}  // not a number: dropped, tick goes on
+                      ));
+
+TEST_F(ServeSendTest, DeadMailIsDroppedAfterOneLine) {
+  StartServing(Scenario() + "[[mail]]\nsubject = \"Gone\"\ndead = true\n");
+  QueueSend("Alice", "5");
+  Tick();
+  Tick();
+
+  EXPECT_EQ(RobotLines(), (std::vector<std::string>{"•§• alice  •5• is dead mail!"}));
+  EXPECT_TRUE(Mails().empty());
+  EXPECT_EQ(RefusedMails().size(), 1u);  // tried once only
+  EXPECT_TRUE(robot().server.List3.items().empty());
+  EXPECT_TRUE(robot().server.List1.items().empty());
+  EXPECT_EQ(MessageBoxUp(), kNoWindow);
+  EXPECT_EQ(ClientChild("Subject:"), kNoWindow);
+  EXPECT_EQ(ClientChild("Forward"), kNoWindow);
+}
+
+// A client slower than the SEND section's two looks answers the forward with the dead-mail
+// box while the robot waits for the forward window to go.
+TEST_F(ServeSendTest, LateDeadMailBoxEndsTheDeliveryWait) {
+  StartServing(ScenarioWithMails({},
+                                 "[[mail]]\nsubject = \"Gone\"\ndead = true\n"
+                                 "[[mail]]\nsubject = \"Queen - Wembley\"\n",
+                                 "flashmail", "0.6"));
+  ASSERT_EQ(robot().server.List2.ListCount(), 2);
+  QueueSend("Alice", "0");
+  QueueSend("Bob", "1");
+
+  Tick();
+  EXPECT_EQ(RobotLines(), (std::vector<std::string>{"•§• alice •0• is dead mail!"}));
+  EXPECT_EQ(robot().server.List3.items(), (std::vector<std::string>{"Bob - SEND 1"}));
+  EXPECT_EQ(MessageBoxUp(), kNoWindow);
+  EXPECT_EQ(ClientChild("Subject:"), kNoWindow);
+  EXPECT_TRUE(front_end_.notes().empty()) << front_end_.notes()[0];
+
+  Tick();
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Bob"}));
+  EXPECT_EQ(Mails()[0]["forwarded"], "Queen - Wembley");
+  EXPECT_EQ(RefusedMails().size(), 1u);
+}
+
+TEST_F(ServeSendTest, FullMailboxKeepsTheNextRequestQueued) {
+  StartServing(Scenario() + "[[member]]\nname = \"Carol\"\nmailbox = \"full\"\n");
+  QueueSend("Carol", "1");
+  QueueSend("Alice", "2");
+
+  Tick();
+  EXPECT_EQ(RobotLines(), (std::vector<std::string>{"•§• carol  mailbox is full - blocked"}));
+  EXPECT_EQ(robot().server.List3.items(), (std::vector<std::string>{"Alice - SEND 2"}));
+  EXPECT_TRUE(Mails().empty());
+  EXPECT_EQ(ClientChild("Error"), kNoWindow);
+  EXPECT_EQ(ClientChild("Subject:"), kNoWindow);
+
+  Tick();
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Alice"}));
+  EXPECT_EQ(RobotLines().back(), "•§• alice •2• sent check your box");
+}
+
+struct NoticeCase {
+  bool chat;
+  bool im;
+};
+
+class ServeSendNoticeTest : public ServingTest, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(ServeSendNoticeTest, RequesterIsToldAsChosen) {
+  StartServing(Scenario());
+  robot().menu_form.Notchat.checked = GetParam().chat;
+  robot().menu_form.itemIM.checked = GetParam().im;
+  QueueSend("Alice", "0");
+  Tick();
+
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(RobotLines().size(), GetParam().chat ? 1u : 0u);
+  ASSERT_EQ(Ims().size(), GetParam().im ? 1u : 0u);
+  if (GetParam().im) {
+    EXPECT_EQ(Ims()[0]["to"], "Alice");
+    EXPECT_EQ(Ims()[0]["text"], "0 was sent");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ServeSendNotices, ServeSendNoticeTest,
+                         ::testing::Values(NoticeCase{true, false}, NoticeCase{false, true},
+                                           NoticeCase{false, false}));
+
+TEST_F(ServeSendTest, NewMailIsKeptAsNew) {
+  StartServing(ScenarioWithMails({"One", "Two"}, {}, "new"), /*build=*/false);
+  UseNewMail();
+  loop_.PostTask(Seconds(3), [this] { flags_.MailLoaded = true; });
+  BuildMailList(robot());
+  ASSERT_EQ(robot().server.List2.ListCount(), 2);
+  const Hwnd keep = findchildbytitle(p().windows, ClientChild("New Mail"), "Keep As New");
+  ASSERT_NE(keep, kNoWindow);
+  test::MessageRecorder recorder(p().windows);
+  recorder.Watch(keep, "keep", {kWmLButtonDown});
+
+  QueueSend("Alice", "1");
+  Tick();
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["forwarded"], "Two");
+  EXPECT_EQ(recorder.OfMessage(kWmLButtonDown).size(), 1u) << recorder.Dump();
+}
+
+TEST_F(ServeSendTest, MailThatNeverOpensIsDroppedAfterTheLimit) {
+  StartServing(Scenario(), /*build=*/false);
+  settings_.window_wait_limit = Seconds(5);
+  robot().server.List2.AddItem("( 0) Elvis - live 1977");  // but the mailbox is not open
+  QueueSend("Alice", "0");
+  QueueSend("Bob", "0");
+  Tick();
+
+  EXPECT_EQ(robot().server.List3.items(), (std::vector<std::string>{"Bob - SEND 0"}));
+  ASSERT_EQ(front_end_.notes().size(), 1u);
+  EXPECT_NE(front_end_.notes()[0].find("Alice"), std::string::npos);
+  EXPECT_TRUE(Mails().empty());
+  EXPECT_TRUE(RobotLines().empty());
+}
+
+TEST_F(ServeSendTest, StopDuringAWaitKeepsTheRequest) {
+  StartServing(Scenario(), /*build=*/false);
+  robot().server.List2.AddItem("( 0) Elvis - live 1977");
+  QueueSend("Alice", "0");
+  loop_.PostTask(Seconds(2), [this] { robot().server.ServingEnabled = false; });
+  Tick();
+
+  EXPECT_EQ(robot().server.List3.items(), (std::vector<std::string>{"Alice - SEND 0"}));
+  EXPECT_TRUE(front_end_.notes().empty());
+}
+
+TEST_F(ServeSendTest, TickCalledAgainWhileAtWorkDoesNothing) {
+  StartServing(Scenario());
+  QueueSend("Alice", "0");
+  QueueSend("Bob", "1");
+  bool called_inside = false;
+  loop_.PostTask(Seconds(0.5), [this, &called_inside] {
+    called_inside = true;
+    ServingTick(robot());
+  });
+  Tick();
+
+  EXPECT_TRUE(called_inside);
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Alice"}));
+  EXPECT_EQ(robot().server.List3.items(), (std::vector<std::string>{"Bob - SEND 1"}));
+}
+
+struct BlockedCase {
+  std::string text;
+  std::string name;
+};
+
+class ServeSendBlockedNameTest : public ::testing::TestWithParam<BlockedCase> {};
+
+TEST_P(ServeSendBlockedNameTest, NameFollowsTheSixtySixCharacterPreamble) {
+  EXPECT_EQ(BlockedNameFromError(GetParam().text), GetParam().name);
+}
+
+const std::string kPreamble(66, '.');
+
+INSTANTIATE_TEST_SUITE_P(ServeSendBlockedNames, ServeSendBlockedNameTest,
+                         ::testing::Values(BlockedCase{kPreamble + "Carol -", "Carol"},
+                                           BlockedCase{kPreamble + "Bob Smith -Al -", "Bob Smith"},
+                                           BlockedCase{kPreamble + "Carol", "Carol"},
+                                           BlockedCase{kPreamble + "-", ""},
+                                           BlockedCase{kPreamble, ""}, BlockedCase{"", ""}));
+
+}  // namespace
+}  // namespace zorv
