@@ -101,6 +101,8 @@ void Bust(Robot& robot) {
   // Bounded by the operator alone (Stop or Exit), as a full room may stay full for long.
   while (FindChatRoom(p) == kNoWindow && !BustStopped(robot)) {
     p.loop.Yield();
+    // A Stop handled in that yield gets no further attempt, nor a count on its "0".
+    if (BustStopped(robot)) break;
     RunMenuItemsContaining(p, kEntryName);
     bust.Label4.caption = std::to_string(Attempts(bust.Label4) + 1);
     Pause(p, 0.4);

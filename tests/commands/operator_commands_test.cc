@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/client_menus.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
+#include "commands/menu_form.h"
 #include "server/robot.h"
 #include "server/robot_fixture.h"
 
@@ -22,6 +24,68 @@ std::vector<bool> TimingChecks(Robot& robot) {
   std::vector<bool> checks;
   for (MenuItem* item : robot.menu_form.timing_items) checks.push_back(item->checked);
   return checks;
+}
+
+// The captions are what the engine and the commands compare, blank for blank.
+TEST(MenuFormTest, MenuTreeInOrder) {
+  struct Entry {
+    int depth;
+    const char* name;
+    const char* caption;
+  };
+  const Entry expected[] = {
+      {0, "menuMail", "Blah"},
+      {1, "gdhdfhdfh", "Rest Server"},
+      {1, "gjkljk", "-"},
+      {1, "hhhhhhh", "&Lists"},
+      {2, "jhgdgff", "Send List as Asked"},
+      {2, "ghdfhf", "-"},
+      {2, "min1", "Go out in 1min.."},
+      {2, "min2", "Go out in 2min.."},
+      {2, "min3", "Go out in 3min.."},
+      {2, "min4", "Go out in 4min.."},
+      {2, "min5", "Go out in 5min.."},
+      {1, "fgsfg", "&Mail"},
+      {2, "itemFlashMail", "FlashMail"},
+      {2, "itemNewMail", "New Mail"},
+      {1, "hdjghjdghjdghm", "-"},
+      {1, "fgsdfgsfhsd", "Custom"},
+      {1, "dhjhjdghjjg", "-"},
+      {1, "fdsgsfhdfgh", "&Chat"},
+      {2, "itemMChat", "Serve Chat "},
+      {2, "Notchat", "Notify Chat"},
+      {2, "itemIM", "IM"},
+      {1, "fdgbsfdg", "-"},
+      {1, "Ignor", "Ignorer"},
+      {1, "sdfhfg", "&Online"},
+      {2, "wwwww", "Kill wait"},
+      {2, "gjsdhfs", "ims-on"},
+      {2, "gsdfgsdfg", "ims-off"},
+      {2, "shsfghsfgh", "Roombuster"},
+      {1, "iAdvertise", "Advertise"},
+      {1, "sdfhdf", "Help"},
+      {1, "fdgdsfgsdfgsdfg", "-"},
+      {1, "fdgsdfgdsfg", "Minimize"},
+      {1, "gddfhdfhdfg", "Exit"},
+      {0, "mnupause", "&Blahblah"},
+      {1, "ipause", "Pause"},
+  };
+  MenuForm menu;
+  std::vector<std::string> seen;
+  const std::function<void(const MenuItem&, int)> walk = [&](const MenuItem& item, int depth) {
+    seen.push_back(std::to_string(depth) + " " + item.name() + " \"" + item.caption + "\"");
+    for (const auto& child : item.items()) walk(*child, depth + 1);
+  };
+  for (const auto& top : menu.form.menus()) walk(*top, 0);
+  std::vector<std::string> wanted;
+  for (const Entry& e : expected) {
+    wanted.push_back(std::to_string(e.depth) + " " + e.name + " \"" + e.caption + "\"");
+  }
+  EXPECT_EQ(seen, wanted);
+  EXPECT_EQ(menu.form.caption, "Zorv Server");
+  EXPECT_FALSE(menu.form.visible);
+  EXPECT_EQ(menu.form.height, 0);
+  EXPECT_FALSE(menu.Ignor.enabled);
 }
 
 TEST_F(OperatorCommandsTest, EachTimingItemSetsTheCountdownAndIsTheOnlyOneChecked) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/chat_room.h"
+#include "client/window_locator.h"
 #include "platform/timer.h"
 #include "server/robot.h"
 #include "server/robot_fixture.h"
@@ -143,6 +144,29 @@ TEST_F(RoomBusterTest, StopResetsTheCounterAtOnceAndEndsTheAttempts) {
   EXPECT_EQ(most_attempts_, 0);
   EXPECT_EQ(world().service().PrivateRoomRefusalsLeft("fortress"), 1000 - attempts_at_stop);
   EXPECT_EQ(OperatorRoom(), std::nullopt);
+}
+
+// A Stop that comes in the yield that opens a round, after the last attempt's wait, must
+// not be followed by one more attempt that leaves the idle counter at "1".
+TEST_F(RoomBusterTest, StopBetweenRoundsMakesNoFurtherAttempt) {
+  Start(BusterScenario());
+  OpenBuster("fortress");
+  // Commands sent to the client: the editor, then one per attempt. After the second
+  // attempt's 0.4 s wait, the Stop is queued for the next yield: the round's own.
+  int commands = 0;
+  const HookId hook = p().windows.SetMessageHook(
+      FindClientFrame(p()), {kWmCommand}, [&](Hwnd, Msg, WParam, LParam) {
+        if (++commands != 3) return;
+        loop_.PostTask(Seconds(0.4), [this] {
+          loop_.PostTask(Seconds(0), [this] { Click("Bust.Picture1"); });
+        });
+      });
+  Click("Bust.Picture1");
+  p().windows.RemoveMessageHook(hook);
+  EXPECT_EQ(commands, 3);
+  EXPECT_EQ(robot().bust.Label4.caption, "0");
+  EXPECT_EQ(robot().bust.Label1.caption, "Start");
+  EXPECT_EQ(world().service().PrivateRoomRefusalsLeft("fortress"), 1000 - 2);
 }
 
 TEST_F(RoomBusterTest, ExitEndsTheBustAndRestoresTheMainWindow) {
