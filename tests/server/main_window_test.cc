@@ -55,6 +55,7 @@ TEST_F(MainWindowTest, LoadStepSetsTheDefaults) {
   EXPECT_FALSE(menu.gdhdfhdfh.enabled);
   EXPECT_EQ(r.server.Label25.caption, "1");
   EXPECT_FALSE(r.server.Label21.visible);
+  EXPECT_EQ(r.server.Label8.caption, "Click name to ignore");
   EXPECT_FALSE(r.form3.form.visible);
   for (Button button : {kGetMail, kSettings, kStart, kPauseMenu}) {
     EXPECT_FALSE(Highlighted(r.server, button)) << button;
@@ -199,6 +200,15 @@ TEST_F(MainWindowTest, MemberListHintAndReload) {
   Click("Server.Label8");
   EXPECT_EQ(s.Label8.caption, "Click me to add room");
   EXPECT_EQ(s.List6.items(), (std::vector<std::string>{"Alice", "Bob"}));
+}
+
+TEST_F(MainWindowTest, GetMailButtonBuildsTheMailList) {
+  Start(DefaultScenario());
+  Click("Server.Picture1");  // the normal picture does nothing
+  EXPECT_EQ(robot().server.List2.ListCount(), 0);
+  Click("Server.Picture16");
+  EXPECT_EQ(robot().server.List2.ListCount(), 5);
+  EXPECT_EQ(robot().server.List2.List(4), "( 4) Prince - 1999");
 }
 
 TEST_F(MainWindowTest, StartButtonFollowsItsCaption) {

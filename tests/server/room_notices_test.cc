@@ -94,6 +94,27 @@ TEST_F(RoomNoticesTest, StopPauseAndUnpauseLines) {
                        "\xA0\xA0\xA0\xA0" + d + " " + Server() + " \x95stopped\x95 " + d}));
 }
 
+TEST_F(RoomNoticesTest, EachLineTakesTheDecorationAsItIsWhenSaid) {
+  Start(DefaultScenario());
+  FillMailList(5);
+  const std::string d = "\x8B\x9B";  // "‹›"
+  // The operator's new decoration lands while the first line of a notice is said.
+  const auto change_decoration_soon = [this](const std::string& decoration) {
+    loop_.PostTask(Seconds(0.01), [this, decoration] { robot().server.Text3.text = decoration; });
+  };
+  const std::size_t mark = Mark();
+  change_decoration_soon(d);
+  ClickStartStop();
+  RunFor(0.5);
+  change_decoration_soon(D());
+  ClickPause();
+  RunFor(0.5);
+  EXPECT_EQ(RobotLinesSince(mark),
+            Utf8Lines({S1(5), d + " lists go out every 1 min..!!", S2(d), S3(d),
+                       "\xA0\xA0    " + d + " " + Server() + " \x95paused\x95 " + d,
+                       "\xA0\xA0\xA0\xA0       " + D() + " still taking in request's " + D()}));
+}
+
 TEST_F(RoomNoticesTest, EmptyDecorationStartsLinesWithTheirFirstPiece) {
   Start(DefaultScenario());
   FillMailList(2);

@@ -73,6 +73,7 @@ TEST_F(StartStopTest, StartWithoutClientEndsSilently) {
   Start("[run]\nseed = 1\n");
   FillMailList(1);
   ClickStartStop();
+  ExpectStartPreamble(robot(), front_end_);
   EXPECT_TRUE(front_end_.message_boxes().empty());
   ExpectStopped(robot());
 }
@@ -244,12 +245,14 @@ TEST_F(StartStopTest, InstantMessageModeSwitchesImsOffAtStartAndOnAtStop) {
   EXPECT_TRUE(world().service().operator_ims_on());
 }
 
-TEST_F(StartStopTest, ServeChatMinimisesTheMainWindow) {
+TEST_F(StartStopTest, ServeChatMinimisesTheMainWindowAndOpensTheConsole) {
   Start(DefaultScenario());
   FillMailList(5);
   robot().menu_form.itemMChat.checked = true;
   ClickStartStop();
   EXPECT_EQ(robot().server.form.window_state, WindowState::kMinimized);
+  EXPECT_TRUE(robot().chat.form.visible);
+  EXPECT_TRUE(p().flags.ChatWindowOpen);
   EXPECT_EQ(robot().server.Label19.caption, "Stop");
 }
 
