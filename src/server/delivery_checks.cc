@@ -51,7 +51,7 @@ bool CheckDeadMail(Robot& robot, std::string_view name, const DeadMailCheck& che
 SendWatch WaitForSendOutcome(Robot& robot, WatchDeadMail watch_dead_mail) {
   Platform& p = robot.p;
   SendWatch watch;
-  const WaitResult result = ServingWait(
+  const WaitResult result = ClientAnswerWait(
       robot,
       [&] {
         const Hwnd frame = FindClientFrame(p);
@@ -91,7 +91,7 @@ bool DismissErrorWindow(Robot& robot) {
   const auto error_window = [&p] {
     return findchildbytitle(p.windows, FindClientFrame(p), "Error");
   };
-  const WaitResult result = ServingWait(
+  const WaitResult result = ClientAnswerWait(
       robot,
       [&] {
         const Hwnd error = error_window();

@@ -35,7 +35,7 @@ enum class SendOutcome {
   kErrorWindow,  // the client's "Error" window is up: a mailbox is full
   kDeadMailBox,  // the dead-mail box is up (only looked for when asked)
   kGaveUp,       // the delivery wait limit ran out
-  kStopped,      // the server stopped or the robot ended
+  kStopped,      // the robot ended
 };
 enum class WatchDeadMail { kNo, kYes };
 
@@ -45,7 +45,8 @@ struct SendWatch {
 };
 
 // Waits, at most the delivery wait limit, until the frame has no "Subject:" window or has
-// an "Error" window (or, when watched, the dead-mail box is up).
+// an "Error" window (or, when watched, the dead-mail box is up). Stop does not end it: the
+// outcome of a mail sent is handled before serving ends.
 SendWatch WaitForSendOutcome(Robot& robot, WatchDeadMail watch_dead_mail);
 
 // The client's dead-mail box is up.
@@ -59,8 +60,8 @@ std::string BlockedNameFromError(std::string_view error_text);
 // blanks.
 std::string ReadErrorText(Platform& p);
 // Presses the "Error" window's OK, looking again each time, as long as the frame has an
-// "Error" window; at most the window wait limit (the operator is told when it stays) and
-// no longer than serving goes on. Returns whether it has gone.
+// "Error" window; at most the window wait limit (the operator is told when it stays), also
+// after Stop. Returns whether it has gone.
 bool DismissErrorWindow(Robot& robot);
 
 enum class DeliveryOutcome {
@@ -68,7 +69,7 @@ enum class DeliveryOutcome {
   kMailboxFull,  // the requester's mailbox is full; the tick ends
   kDeadMail,     // the mail is no longer available; the tick ends
   kGaveUp,       // no outcome within the limit; the tick ends
-  kStopped,      // the server stopped while waiting; the tick ends
+  kStopped,      // the robot ended while waiting; the tick ends
 };
 
 // The delivery check of a forward: waits for the outcome and handles a full mailbox (the

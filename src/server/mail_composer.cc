@@ -11,8 +11,12 @@ namespace zorv {
 
 ComposedMail ComposeNewMail(Robot& robot, std::string_view recipients, ComposeWindowState state) {
   Platform& p = robot.p;
-  RunMenuCommand(p, "&Compose Mail", "&Mail");
   ComposedMail mail;
+  if (ServingStopped(robot)) {
+    mail.result = WaitResult::kStopped;
+    return mail;
+  }
+  const bool asked = RunMenuCommand(p, "&Compose Mail", "&Mail");
   mail.result = ServingWait(
       robot,
       [&] {
@@ -23,6 +27,8 @@ ComposedMail ComposeNewMail(Robot& robot, std::string_view recipients, ComposeWi
   if (mail.result != WaitResult::kFound) {
     if (mail.result == WaitResult::kGaveUp) {
       p.front_end.Note("The client's Compose Mail window did not open; the mail was not sent.");
+    } else if (asked) {
+      CloseWhenItComes(robot, "Compose Mail", Closing::kTheWindow);
     }
     mail.window = kNoWindow;
     return mail;

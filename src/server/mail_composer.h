@@ -30,7 +30,8 @@ struct ComposedMail {
 // the window wait limit (and no longer than serving goes on), minimises it when asked, and
 // fills in the recipients. Returns its subject and body fields for the caller to fill.
 // When the window does not come, the result says why and the operator has been told of a
-// wait that gave up.
+// wait that gave up; after Stop nothing is opened, and a window asked for before Stop is
+// closed when it comes.
 ComposedMail ComposeNewMail(Robot& robot, std::string_view recipients, ComposeWindowState state);
 
 // Clicks the send button of a compose window.

@@ -114,6 +114,9 @@ Forward ForwardMail(Robot& robot, const std::string& name, int index) {
       },
       p.settings.window_wait_limit);
   if (opened != WaitResult::kFound) {
+    if (opened == WaitResult::kStopped && open_button != kNoWindow) {
+      CloseWhenItComes(robot, "Forward", Closing::kItsParent);
+    }
     WaitEnded(robot, opened, name, "the client did not open the mail.");
     return Forward::kTickEnds;
   }

@@ -1,6 +1,9 @@
 #include "server/serving_support.h"
 
 #include "client/platform.h"
+#include "client/window_actions.h"
+#include "client/window_locator.h"
+#include "client/window_search.h"
 #include "server/robot.h"
 
 namespace zorv {
@@ -9,6 +12,24 @@ bool ServingStopped(const Robot& robot) { return !robot.server.ServingEnabled ||
 
 WaitResult ServingWait(Robot& robot, const std::function<bool()>& found, Duration limit) {
   return robot.p.loop.Wait(found, limit, [&robot] { return ServingStopped(robot); });
+}
+
+WaitResult ClientAnswerWait(Robot& robot, const std::function<bool()>& found, Duration limit) {
+  return robot.p.loop.Wait(found, limit, [&robot] { return robot.ended; });
+}
+
+void CloseWhenItComes(Robot& robot, std::string_view title, Closing closing) {
+  Platform& p = robot.p;
+  Hwnd window = kNoWindow;
+  ClientAnswerWait(
+      robot,
+      [&] {
+        window = findchildbytitle(p.windows, FindClientFrame(p), title);
+        return window != kNoWindow;
+      },
+      p.settings.window_wait_limit);
+  if (closing == Closing::kItsParent) window = p.windows.GetParent(window);
+  SendWindowClose(p, window);
 }
 
 void FocusChatConsole(Robot& robot) {

@@ -3,6 +3,7 @@
 #include "server/find.h"
 #include "server/list_mailing.h"
 #include "server/robot.h"
+#include "server/serving_support.h"
 
 namespace zorv {
 namespace {
@@ -32,7 +33,9 @@ void ServingTick(Robot& robot) {
   const TickMark mark(robot);
   if (!mark.entered()) return;
   if (robot.server.List3.ListCount() > 0 && ServeSendRequest(robot) == TickFlow::kEndTick) return;
+  if (ServingStopped(robot)) return;
   if (robot.server.List5.ListCount() > 0 && ServeFindRequest(robot) == TickFlow::kEndTick) return;
+  if (ServingStopped(robot)) return;
   ServeListMailing(robot);
 }
 

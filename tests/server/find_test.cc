@@ -126,6 +126,27 @@ TEST_F(FindTest, FullMailboxDropsTheSearch) {
   EXPECT_EQ(ClientChild("Compose Mail"), kNoWindow);
 }
 
+// Stop as soon as the tick is at work: the compose window asked for comes afterwards and
+// must not be taken for the next request's forward window.
+TEST_F(FindTest, ComposeWindowThatComesAfterStopIsClosed) {
+  StartServing(ScenarioWithMails({"Queen - Wembley", "Doors - LA Woman"}, {}, "flashmail", "0.6"));
+  Search("Alice", "QUEEN");
+  loop_.PostTask(Seconds(0), [this] { robot().server.ServingEnabled = false; });
+  Tick();
+  RunFor(2);
+  EXPECT_EQ(robot().server.List5.items(), (std::vector<std::string>{"Alice;QUEEN"}));
+  EXPECT_EQ(ClientChild("Compose Mail"), kNoWindow);
+
+  robot().server.ServingEnabled = true;  // as Start does
+  robot().server.List5.Clear();
+  robot().server.List3.AddItem("Bob - SEND 1");
+  Tick();
+  RunFor(2);
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["via"], "forward");
+  EXPECT_EQ(Mails()[0]["forwarded"], "Doors - LA Woman");
+}
+
 TEST_F(FindTest, LongResultsGoOutInNumberedParts) {
   StartServing(Scenario(), /*build=*/false);
   for (int i = 0; i < 600; ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,88 @@ TEST_F(ServeSendTest, StopDuringAWaitKeepsTheRequest) {
 
   EXPECT_EQ(robot().server.List3.items(), (std::vector<std::string>{"Alice - SEND 0"}));
   EXPECT_TRUE(front_end_.notes().empty());
+}
+
+// Stops serving, as the operator's Stop does, at the first look (every 0.05 s) at which
+// `now` holds.
+void StopWhen(EventLoop& loop, Robot& robot, std::function<bool()> now) {
+  loop.PostTask(Seconds(0.05), [&loop, &robot, now] {
+    if (now()) {
+      robot.server.ServingEnabled = false;
+    } else {
+      StopWhen(loop, robot, now);
+    }
+  });
+}
+
+// Stop while the client opens the mail, or while it opens the forward window: the wait
+// ends, and the window that comes afterwards must not be taken for the next request's.
+class ServeSendStopTest : public ServingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ServeSendStopTest, WindowThatComesAfterStopIsClosed) {
+  StartServing(ScenarioWithMails({"A", "B", "C"}, {}, "flashmail", "0.6"));
+  QueueSend("Alice", "0");
+  const bool once_mail_is_open = GetParam();
+  StopWhen(loop_, robot(), [this, once_mail_is_open] {
+    return !once_mail_is_open || ClientChild("Forward") != kNoWindow;
+  });
+  Tick();
+  RunFor(2);
+  EXPECT_EQ(robot().server.List3.items(), (std::vector<std::string>{"Alice - SEND 0"}));
+  EXPECT_EQ(ClientChild("Forward"), kNoWindow);
+  EXPECT_EQ(ClientChild("Subject:"), kNoWindow);
+
+  robot().server.ServingEnabled = true;  // as Start does
+  robot().server.List3.Clear();
+  QueueSend("Bob", "1");
+  Tick();
+  RunFor(2);
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Bob"}));
+  EXPECT_EQ(Mails()[0]["forwarded"], "B");
+}
+
+INSTANTIATE_TEST_SUITE_P(ServeSendStops, ServeSendStopTest, ::testing::Bool());
+
+bool Forwarded(Robot& robot) { return robot.server.List1.ListCount() > 0; }
+
+// A mail already sent has its outcome handled before serving ends; the client's dead-mail
+// box left up would be taken for the next request's answer.
+TEST_F(ServeSendTest, StopWhileAMailIsDeliveredStillHandlesItsOutcome) {
+  StartServing(ScenarioWithMails({},
+                                 "[[mail]]\nsubject = \"Gone\"\ndead = true\n"
+                                 "[[mail]]\nsubject = \"Queen - Wembley\"\n",
+                                 "flashmail", "0.6"));
+  QueueSend("Alice", "0");
+  StopWhen(loop_, robot(), [this] { return Forwarded(robot()); });
+  Tick();
+  EXPECT_FALSE(robot().server.ServingEnabled);
+  EXPECT_EQ(RobotLines(), (std::vector<std::string>{"•§• alice •0• is dead mail!"}));
+  EXPECT_EQ(MessageBoxUp(), kNoWindow);
+  EXPECT_EQ(ClientChild("Subject:"), kNoWindow);
+
+  robot().server.ServingEnabled = true;
+  QueueSend("Bob", "1");
+  Tick();
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Bob"}));
+  EXPECT_EQ(RobotLines().back(), "•§• bob •1• sent check your box");
+}
+
+TEST_F(ServeSendTest, StopDuringTheSendSectionSkipsTheSectionsAfterIt) {
+  StartServing(Scenario());
+  QueueSend("Alice", "0");
+  robot().server.List5.AddItem("Bob;BEATLES");  // would be answered without the client
+  robot().server.List4.AddItem("Bob");
+  robot().server.Label25.caption = "0";
+  StopWhen(loop_, robot(), [this] { return Forwarded(robot()); });
+  Tick();
+
+  ASSERT_EQ(Mails().size(), 1u);  // the forward only
+  EXPECT_EQ(RobotLines(), (std::vector<std::string>{"•§• alice •0• sent check your box"}));
+  EXPECT_EQ(robot().server.List5.items(), (std::vector<std::string>{"Bob;BEATLES"}));
+  EXPECT_EQ(robot().server.List4.items(), (std::vector<std::string>{"Bob"}));
+  EXPECT_EQ(ClientChild("Compose Mail"), kNoWindow);
 }
 
 TEST_F(ServeSendTest, TickCalledAgainWhileAtWorkDoesNothing) {
