@@ -3,8 +3,13 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/simulation_run.h"
+#ifdef ZORV_HAVE_GUI
+#include "gui/gui_run.h"
+#endif
 
 #ifndef ZORV_VERSION
 #define ZORV_VERSION "0.0.0"
@@ -55,8 +60,11 @@ int main(int argc, char** argv) {
   AddRunOptions(*demo, demo_options);
 
   std::string gui_scenario;
-  CLI::App* gui = app.add_subcommand("gui", "The desktop windows, in real time");
-  gui->add_option("scenario", gui_scenario, "The scenario file (TOML)");
+  std::optional<std::string> gui_data_dir;
+  CLI::App* gui = app.add_subcommand(
+      "gui", "The robot's windows on the desktop, in real time, against the simulated client");
+  gui->add_option("scenario", gui_scenario, "The scenario file (TOML); the bundled demo if none");
+  gui->add_option("--data-dir", gui_data_dir, "Where the robot's working files go");
   gui->set_version_flag("--version", ZORV_VERSION);
 
   CLI11_PARSE(app, argc, argv);
@@ -67,8 +75,15 @@ int main(int argc, char** argv) {
     return zorv::RunSimulation(demo_options);
   }
   if (*gui) {
+#ifdef ZORV_HAVE_GUI
+    zorv::gui::GuiOptions options;
+    options.scenario_path = gui_scenario.empty() ? DemoScenarioPath(argv[0]) : gui_scenario;
+    options.data_dir = gui_data_dir;
+    return zorv::gui::RunGui(options);
+#else
     std::cerr << "zorv: this build has no desktop front end; use `zorv simulate`.\n";
     return 1;
+#endif
   }
   return 0;
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "client/platform.h"
+#include "client/shared_flags.h"
+#include "forms/front_end.h"
+#include "platform/event_loop.h"
+#include "platform/settings.h"
+#include "server/robot.h"
+#include "sim/scenario.h"
+#include "sim/sim_world.h"
+
+namespace zorv {
+
+// The robot on the scenario's simulated world, on one loop: its platform is the world's
+// window system and client library, the given front end and the settings.
+class RobotWorld {
+ public:
+  RobotWorld(const sim::Scenario& scenario, EventLoop& loop, Settings& settings,
+             FrontEnd& front_end);
+  RobotWorld(const RobotWorld&) = delete;
+  RobotWorld& operator=(const RobotWorld&) = delete;
+
+  sim::SimWorld& world() { return world_; }
+  Robot& robot() { return robot_; }
+
+  // Posts the program's start: the main window's load step. Once it has finished, the
+  // scenario's operator actions are recorded and delivered to the robot's windows in order
+  // (those scripted earlier are held until then); an action on a control or menu item that
+  // does not exist is recorded as a note.
+  void PostStart();
+
+ private:
+  sim::SimWorld world_;
+  SharedFlags flags_;
+  Platform platform_;
+  Robot robot_;
+};
+
+// Loads a scenario file; for a bad one prints "zorv: bad scenario: FILE:LINE: KEY: ..."
+// to `err` and returns nothing.
+std::optional<sim::Scenario> LoadScenarioOrReport(const std::string& path, std::ostream& err);
+
+}  // namespace zorv

@@ -1,0 +1,124 @@
+#include "gui/qt_front_end.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "gui/form_window.h"
+#include "gui/menu_builder.h"
+#include "gui/qt_text.h"
+#include "gui/twips.h"
+
+namespace zorv::gui {
+namespace {
+
+constexpr int kRefreshMs = 30;
+
+// 640 x 480 pixels when there is no screen to ask.
+constexpr int kFallbackScreenWidth = 640;
+constexpr int kFallbackScreenHeight = 480;
+
+QSize ScreenSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {kFallbackScreenWidth, kFallbackScreenHeight};
+  return screen->geometry().size();
+}
+
+}  // namespace
+
+QtFrontEnd::QtFrontEnd() {
+  QObject::connect(&refresh_timer_, &QTimer::timeout, [this] { Refresh(); });
+  refresh_timer_.start(kRefreshMs);
+}
+
+QtFrontEnd::~QtFrontEnd() { RemoveForms(); }
+
+void QtFrontEnd::AddForm(Form& form) {
+  if (Find(form) != nullptr) return;
+  windows_.push_back(std::make_unique<FormWindow>(form));
+}
+
+void QtFrontEnd::RemoveForms() {
+  refresh_timer_.stop();
+  windows_.clear();
+}
+
+void QtFrontEnd::Refresh() {
+  for (const auto& window : windows_) window->Sync();
+}
+
+FormWindow* QtFrontEnd::Find(const Form& form) const {
+  for (const auto& window : windows_) {
+    if (&window->form() == &form) return window.get();
+  }
+  return nullptr;
+}
+
+QWidget* QtFrontEnd::WindowOf(const Form& form) const { return Find(form); }
+
+QWidget* QtFrontEnd::ControlWidget(const Form& form, const std::string& control_name) const {
+  FormWindow* window = Find(form);
+  return window != nullptr ? window->ControlWidget(control_name) : nullptr;
+}
+
+void QtFrontEnd::SetTopmost(Form& form) {
+  form.visible = true;
+  form.topmost = true;
+  if (FormWindow* window = Find(form)) {
+    window->Sync();
+    window->raise();
+  }
+}
+
+void QtFrontEnd::MoveForm(Form& form, int left, int top) {
+  form.left = left;
+  form.top = top;
+  if (FormWindow* window = Find(form)) window->Sync();
+}
+
+int QtFrontEnd::ScreenWidth() const { return PixelsToTwips(ScreenSize().width()); }
+
+int QtFrontEnd::ScreenHeight() const { return PixelsToTwips(ScreenSize().height()); }
+
+void QtFrontEnd::FocusForm(Form& form) {
+  FormWindow* window = Find(form);
+  if (window == nullptr) return;
+  window->Sync();
+  window->raise();
+  window->activateWindow();
+}
+
+void QtFrontEnd::PlaySound(std::string_view file) {
+  if (on_sound) on_sound(std::string(file));
+  QApplication::beep();
+}
+
+void QtFrontEnd::ShowMessageBox(std::string_view title, std::string_view text,
+                                MessageBoxIcon icon) {
+  if (on_message_box) on_message_box(title, text, icon);
+  QMessageBox box(icon == MessageBoxIcon::kStop ? QMessageBox::Critical : QMessageBox::Information,
+                  ToQString(title), ToQString(text), QMessageBox::Ok);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.exec();
+}
+
+void QtFrontEnd::Note(std::string_view text) {
+  if (on_note) on_note(std::string(text));
+}
+
+void QtFrontEnd::PopupMenu(Form& owner, MenuItem& menu) {
+  QMenu qmenu(Find(owner));
+  const std::map<const QAction*, MenuItem*> actions = BuildMenu(menu, qmenu);
+  const QAction* picked = qmenu.exec(QCursor::pos());
+  if (picked == nullptr) return;
+  const auto it = actions.find(picked);
+  if (it != actions.end()) it->second->Click();
+}
+
+void QtFrontEnd::BeginDrag(Form& form) {
+  if (FormWindow* window = Find(form)) window->BeginDrag();
+}
+
+}  // namespace zorv::gui

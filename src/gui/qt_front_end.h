@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QTimer>
+#include <QWidget>
+
+#include "forms/front_end.h"
+
+namespace zorv::gui {
+
+class FormWindow;
+
+// The desktop front end on Qt: each of the robot's forms is a window of its own, drawn
+// with a generated skin, and the models are the truth. A timer (every 30 ms, whenever Qt
+// processes events) brings every window up to date with its form; what the operator does
+// goes to the forms' controls and their handlers at once, as the platform delivered it.
+//
+// Needs a QApplication for its whole life. Pop-up menus and message boxes are modal: they
+// return when closed, and the robot's event loop stands still meanwhile.
+class QtFrontEnd : public FrontEnd {
+ public:
+  QtFrontEnd();
+  ~QtFrontEnd() override;
+  QtFrontEnd(const QtFrontEnd&) = delete;
+  QtFrontEnd& operator=(const QtFrontEnd&) = delete;
+
+  // Gives `form` a window, shown as the form says. The form must outlive the window (or
+  // RemoveForms be called first).
+  void AddForm(Form& form);
+  void RemoveForms();
+  // Brings every window up to date with its form now.
+  void Refresh();
+  // The window of a form and the widget of one of its controls, or null.
+  QWidget* WindowOf(const Form& form) const;
+  QWidget* ControlWidget(const Form& form, const std::string& control_name) const;
+
+  // FrontEnd.
+  void SetTopmost(Form& form) override;
+  void MoveForm(Form& form, int left, int top) override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+  void FocusForm(Form& form) override;
+  // Beeps; sound files are not played.
+  void PlaySound(std::string_view file) override;
+  void ShowMessageBox(std::string_view title, std::string_view text, MessageBoxIcon icon) override;
+  // Goes to on_note only (the viewer shows it).
+  void Note(std::string_view text) override;
+  void PopupMenu(Form& owner, MenuItem& menu) override;
+  void BeginDrag(Form& form) override;
+
+  // Observers of what the operator sees or hears, told before it is shown (texts in
+  // code page 1252).
+  std::function<void(std::string_view title, std::string_view text, MessageBoxIcon icon)>
+      on_message_box;
+  std::function<void(const std::string& file)> on_sound;
+  std::function<void(const std::string& text)> on_note;
+
+ private:
+  FormWindow* Find(const Form& form) const;
+
+  std::vector<std::unique_ptr<FormWindow>> windows_;
+  QTimer refresh_timer_;
+};
+
+}  // namespace zorv::gui
