@@ -1,29 +1,12 @@
 #include "server/server_window.h"
 
+#include "forms/placement.h"
+
 namespace zorv {
 namespace {
 
-template <typename T>
-T& Place(Form& form, const char* name, int left, int top, int width, int height,
-         bool visible = true) {
-  T& control = form.Add<T>(name);
-  control.left = left;
-  control.top = top;
-  control.width = width;
-  control.height = height;
-  control.visible = visible;
-  return control;
-}
-
 // Data holders lie outside the visible area.
 constexpr int kOutside = 5000;
-
-Label& PlaceLabel(Form& form, const char* name, std::string caption, int left, int top,
-                  int width, int height = 225, bool visible = true) {
-  Label& label = Place<Label>(form, name, left, top, width, height, visible);
-  label.caption = std::move(caption);
-  return label;
-}
 
 }  // namespace
 

@@ -1,38 +1,12 @@
 #include <string>
 
+#include "forms/placement.h"
 #include "windows/chat_console.h"
 #include "windows/customize_window.h"
 #include "windows/mail_load_prompt.h"
 #include "windows/room_buster_window.h"
 
 namespace zorv {
-namespace {
-
-template <typename T>
-T& Place(Form& form, const char* name, int left, int top, int width, int height) {
-  T& control = form.Add<T>(name);
-  control.left = left;
-  control.top = top;
-  control.width = width;
-  control.height = height;
-  return control;
-}
-
-Label& PlaceLabel(Form& form, const char* name, const char* caption, int left, int top,
-                  int width) {
-  Label& label = Place<Label>(form, name, left, top, width, 225);
-  label.caption = caption;
-  return label;
-}
-
-Panel3D& PlacePanel(Form& form, const char* name, const char* caption, int left, int top,
-                    int width, int height) {
-  Panel3D& panel = Place<Panel3D>(form, name, left, top, width, height);
-  panel.caption = caption;
-  return panel;
-}
-
-}  // namespace
 
 MailLoadPrompt::MailLoadPrompt()
     : Panel3D1(PlacePanel(form, "Panel3D1", "Click when Full mail is load", 0, 0, 2220, 1020)),
@@ -59,6 +33,11 @@ RoomBusterWindow::RoomBusterWindow(EventLoop& loop)
       Timer1(loop) {
   form.width = 1740;
   form.height = 1230;
+  Image1.artwork = "body";
+  Picture2.artwork = "button";
+  Picture4.artwork = "button";
+  Picture1.artwork = "button-lit";
+  Picture3.artwork = "button-lit";
   Picture1.visible = false;
   Picture3.visible = false;
   Timer1.set_interval(1);
@@ -82,6 +61,8 @@ CustomizeWindow::CustomizeWindow()
       Text2(Place<TextBox>(form, "Text2", 1500, 2100, 1380, 285)) {
   form.width = 3000;
   form.height = 2400;
+  Image1.artwork = "banner";
+  Image2.artwork = "body";
   Text3.text = "\x95\xA7\x95";  // •§•
   Text2.text = "Has been Sent";
 }
