@@ -1,5 +1,6 @@
 #include "app/simulation_run.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -48,7 +49,17 @@ int RunSimulation(const SimulationOptions& options) {
   if (options.seed) scenario.seed = *options.seed;
 
   Settings settings;
-  if (options.data_dir) settings.data_dir = *options.data_dir;
+  if (options.data_dir) {
+    settings.data_dir = *options.data_dir;
+    // The working files need their folder; a user naming a new one expects it made.
+    std::error_code error;
+    std::filesystem::create_directories(settings.data_dir, error);
+    if (error) {
+      std::cerr << "zorv: cannot make the data directory " << *options.data_dir << ": "
+                << error.message() << "\n";
+      return 1;
+    }
+  }
   EventLoop loop(options.realtime ? ClockKind::kSystem : ClockKind::kVirtual, settings);
   HeadlessFrontEnd front_end;
   RobotWorld run(scenario, loop, settings, front_end);

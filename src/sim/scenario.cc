@@ -346,7 +346,7 @@ bool Reader::ReadMember(const Table& t, ScenarioMember* member) {
 }
 
 bool Reader::ReadPrivateRoom(const Table& t, ScenarioPrivateRoom* room) {
-  if (!CheckKeys(t, {"name", "full_for"})) return false;
+  if (!CheckKeys(t, {"name", "full_for", "members"})) return false;
   if (!RequiredName(t, "name", &room->name)) return false;
   if (const toml::node* node = t.Find("full_for")) {
     const auto* value = node->as_integer();
@@ -354,6 +354,16 @@ bool Reader::ReadPrivateRoom(const Table& t, ScenarioPrivateRoom* room) {
       return Wrong(*node, t.KeyPath("full_for"), "a whole number >= 0");
     }
     room->full_for = static_cast<int>(value->get());
+  }
+  if (const toml::node* node = t.Find("members")) {
+    const toml::array* names = node->as_array();
+    if (!names) return Wrong(*node, t.KeyPath("members"), "a list of screen names");
+    for (std::size_t i = 0; i < names->size(); ++i) {
+      if (!Name((*names)[i], fmt::format("{}[{}]", t.KeyPath("members"), i + 1),
+                &room->members.emplace_back())) {
+        return false;
+      }
+    }
   }
   return true;
 }

@@ -29,6 +29,7 @@ struct ScenarioMember {
 struct ScenarioPrivateRoom {
   std::string name;
   int full_for = 0;  // attempts refused as full before one gets in
+  std::vector<std::string> members = {};  // who sits in it; their lines are said there
 };
 
 struct ScenarioClient {

@@ -121,6 +121,15 @@ TEST_F(SimulationRunTest, SameSeedSameRun) {
   EXPECT_EQ(a.str(), b.str());
 }
 
+TEST_F(SimulationRunTest, MissingDataDirectoryIsMade) {
+  SimulationOptions options;
+  options.scenario_path = Write("ok.toml", "[run]\nduration = 1\n");
+  options.data_dir = (dir_ / "new" / "data").string();
+  options.quiet = true;
+  EXPECT_EQ(RunSimulation(options), 0);
+  EXPECT_TRUE(fs::is_directory(dir_ / "new" / "data"));
+}
+
 TEST_F(SimulationRunTest, UnwritableOutputIsAnError) {
   SimulationOptions options;
   options.scenario_path = Write("ok.toml", "[run]\nduration = 1\n");

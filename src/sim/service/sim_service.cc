@@ -32,7 +32,10 @@ SimService::SimService(const Scenario& scenario, EventRecorder& recorder, std::s
     }
   }
   for (const ScenarioPrivateRoom& r : scenario.private_rooms) {
-    rooms_.push_back(Room{r.name, true, std::max(r.full_for, 0), {}});
+    Room& room = rooms_.emplace_back(Room{r.name, true, std::max(r.full_for, 0), {}});
+    for (const std::string& name : r.members) {
+      if (!HasName(room.members, name)) room.members.push_back(MemberNamed(name).name);
+    }
   }
   for (const ScenarioMail& m : scenario.mails) {
     mails_.push_back(ServiceMail{static_cast<int>(mails_.size()), m.subject, m.box, m.dead});
@@ -129,8 +132,10 @@ void SimService::NotifyMembersChanged(std::size_t room) {
 }
 
 void SimService::MemberSays(const std::string& who, const std::string& text) {
-  // Members talk in the public room; only a line the operator is there to hear counts.
-  if (operator_room_ != std::size_t{0}) return;
+  // Members talk in the public room, and in a private room those who sit in it; only a
+  // line the operator is there to hear counts.
+  if (!operator_room_) return;
+  if (*operator_room_ != 0 && !HasName(rooms_[*operator_room_].members, who)) return;
   RecordRoomLine(who, text);
 }
 

@@ -49,8 +49,8 @@ class SimService {
   // Rooms. Entering a room leaves the one the operator was in.
   const std::string& public_room_name() const { return rooms_.front().name; }
   void EnterPublicRoom();
-  // A private room refuses the operator as full `full_for` times, then lets them in; an
-  // unknown name is a new, empty private room.
+  // A private room refuses the operator as full `full_for` times, then lets them in, to
+  // its scenario members; an unknown name is a new, empty private room.
   RoomAttempt TryPrivateRoom(const std::string& name);
   void LeaveRoom();
   // The operator's room, if any.
@@ -58,7 +58,8 @@ class SimService {
   // Who is in the operator's room, in the order they came in (the operator too).
   std::vector<std::string> RoomMembers() const;
 
-  // Members' doings (the timeline).
+  // Members' doings (the timeline). A member talks in the public room, and in a private
+  // room they sit in; the line is heard only where the operator is.
   void MemberSays(const std::string& who, const std::string& text);
   void MemberJoins(const std::string& who);
   void MemberLeaves(const std::string& who);
