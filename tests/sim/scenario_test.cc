@@ -440,3 +440,22 @@ TEST(ScenarioTest, BundledDemoLoads) {
 
 }  // namespace
 }  // namespace zorv::sim
+
+namespace zorv::sim {
+namespace {
+
+TEST(ScenarioTest, PrivateRoomsListTheirMembers) {
+  const Scenario scenario = LoadOk(
+      "[[private_room]]\nname = \"vip\"\nfull_for = 2\nmembers = [\"Gina\", \"Hank\"]\n"
+      "[[private_room]]\nname = \"empty\"\n");
+  ASSERT_EQ(scenario.private_rooms.size(), 2u);
+  EXPECT_THAT(scenario.private_rooms[0].members, ElementsAre("Gina", "Hank"));
+  EXPECT_TRUE(scenario.private_rooms[1].members.empty());
+  const ScenarioError error =
+      LoadBad("[[private_room]]\nname = \"vip\"\nmembers = [\"Gina\", 3]\n");
+  EXPECT_THAT(error.key, HasSubstr("private_room[1].members"));
+  EXPECT_EQ(error.line, 3);
+}
+
+}  // namespace
+}  // namespace zorv::sim
