@@ -106,6 +106,28 @@ bool WaitForSubjectGoneOrError(Platform& p, Hwnd frame, Hwnd& subject, Hwnd& err
              p.settings.delivery_wait_limit) == WaitResult::kFound;
 }
 
+// A full-mailbox "Error" window: reads the blocked name, presses OK until the window is
+// gone and closes the mail window that sent. The name, or nullopt when OK never took.
+std::optional<std::string> ClearMailboxFullError(Platform& p, Hwnd frame, Hwnd error,
+                                                 Hwnd subject) {
+  const std::string blocked =
+      BlockedName(ReadPaddedText(p, findchildbyclass(p.windows, error, "_AOL_VIEW")));
+  const Hwnd ok = Child(p, error, "OK");
+  if (p.loop.Wait(
+          [&] {
+            ClickButton(p, ok);
+            return Child(p, frame, "Error") == kNoWindow;
+          },
+          p.settings.window_wait_limit) != WaitResult::kFound) {
+    return std::nullopt;
+  }
+  const Hwnd mail = p.windows.GetParent(subject);
+  p.windows.SetFocus(mail);
+  SendWindowClose(p, mail);
+  FocusChatConsole(p);
+  return blocked;
+}
+
 void SayListPart(Platform& p, const ServerState& s, std::string_view names, int part) {
   SendChatLine(p, s.decoration + " " + LowerCp1252(names) + " list \x95" + IndexText(part) +
                       "\x95 " + LowerCp1252(s.closing));
@@ -262,22 +284,9 @@ Outcome WaitForDelivery(Platform& p, ServerState& s, bool served) {
   if (!WaitForSubjectGoneOrError(p, frame, subject, error)) return Outcome::kGaveUp;
   if (error == kNoWindow) return Outcome::kDone;
 
-  const std::string blocked =
-      BlockedName(ReadPaddedText(p, findchildbyclass(p.windows, error, "_AOL_VIEW")));
-  const Hwnd ok = Child(p, error, "OK");
-  if (p.loop.Wait(
-          [&] {
-            ClickButton(p, ok);
-            return Child(p, frame, "Error") == kNoWindow;
-          },
-          p.settings.window_wait_limit) != WaitResult::kFound) {
-    return Outcome::kGaveUp;
-  }
-  const Hwnd mail = p.windows.GetParent(subject);
-  p.windows.SetFocus(mail);
-  SendWindowClose(p, mail);
-  FocusChatConsole(p);
-  SendChatLine(p, s.decoration + " " + LowerCp1252(blocked) + "  mailbox is full - blocked");
+  const std::optional<std::string> blocked = ClearMailboxFullError(p, frame, error, subject);
+  if (!blocked) return Outcome::kGaveUp;
+  SendChatLine(p, s.decoration + " " + LowerCp1252(*blocked) + "  mailbox is full - blocked");
   if (!served && !s.send_queue.empty()) s.send_queue.pop_front();
   return Outcome::kMailboxFull;
 }
@@ -528,23 +537,11 @@ Outcome ServeFindRequest(Platform& p, ServerState& s) {
     Hwnd error = kNoWindow;
     if (!WaitForSubjectGoneOrError(p, frame, subject_label, error)) return Outcome::kGaveUp;
     if (error != kNoWindow) {
-      const std::string blocked =
-          BlockedName(ReadPaddedText(p, findchildbyclass(p.windows, error, "_AOL_VIEW")));
-      const Hwnd ok = Child(p, error, "OK");
-      if (p.loop.Wait(
-              [&] {
-                ClickButton(p, ok);
-                return Child(p, frame, "Error") == kNoWindow;
-              },
-              p.settings.window_wait_limit) != WaitResult::kFound) {
-        return Outcome::kGaveUp;
-      }
-      const Hwnd mail = p.windows.GetParent(subject_label);
-      p.windows.SetFocus(mail);
-      SendWindowClose(p, mail);
-      FocusChatConsole(p);
+      const std::optional<std::string> blocked =
+          ClearMailboxFullError(p, frame, error, subject_label);
+      if (!blocked) return Outcome::kGaveUp;
       SendChatLine(p,
-                   s.decoration + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
+                   s.decoration + " " + LowerCp1252(*blocked) + " \x8B- mailbox is full - blocked");
       s.find_queue.pop_front();
       return Outcome::kMailboxFull;
     }
