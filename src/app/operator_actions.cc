@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "forms/list_box.h"
-#include "server/robot.h"
+#include "robot/robot.h"
 
 namespace zorv {
 namespace {

@@ -42,9 +42,8 @@ nlohmann::json OperatorFields(const sim::ScenarioEvent& event) {
 RobotWorld::RobotWorld(const sim::Scenario& scenario, EventLoop& loop, Settings& settings,
                        FrontEnd& front_end)
     : world_(scenario, loop, settings.private_room_link_prefix),
-      platform_{loop, world_.window_system(), world_.client_library(), front_end, settings,
-                flags_},
-      robot_(platform_) {}
+      desktop_{loop, world_.window_system(), world_.client_library(), front_end, settings},
+      robot_(desktop_) {}
 
 void RobotWorld::PostStart() {
   world_.loop().PostTask(Duration::zero(), [this] {

@@ -4,12 +4,11 @@
 #include <ostream>
 #include <string>
 
-#include "client/platform.h"
-#include "client/shared_flags.h"
+#include "client/desktop.h"
 #include "forms/front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
-#include "server/robot.h"
+#include "robot/robot.h"
 #include "sim/scenario.h"
 #include "sim/sim_world.h"
 
@@ -35,8 +34,7 @@ class RobotWorld {
 
  private:
   sim::SimWorld world_;
-  SharedFlags flags_;
-  Platform platform_;
+  Desktop desktop_;
   Robot robot_;
 };
 

@@ -12,7 +12,7 @@
 #include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
-#include "server/robot.h"
+#include "robot/robot.h"
 #include "sim/scenario.h"
 #include "sim/sim_world.h"
 
@@ -76,7 +76,7 @@ int RunSimulation(const SimulationOptions& options) {
   // At the run's end everything stops, also a wait that some handler is still in.
   loop.PostTaskAt(Seconds(scenario.duration), [&] { loop.Quit(); });
   loop.RunUntil(Seconds(scenario.duration));
-  world.recorder().End(robot.ended ? "exit" : "duration");
+  world.recorder().End(robot.ended() ? "exit" : "duration");
   if (options.trace) std::cout << world.window_system().DumpTree();
 
   bool written = true;

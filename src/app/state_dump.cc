@@ -4,7 +4,7 @@
 
 #include "forms/list_box.h"
 #include "platform/text.h"
-#include "server/robot.h"
+#include "robot/robot.h"
 
 namespace zorv {
 namespace {
@@ -66,8 +66,8 @@ nlohmann::json DumpRobotState(Robot& robot) {
     state[form->name()] = std::move(window);
   }
 
-  state["flags"] = {{"ChatWindowOpen", robot.p.flags.ChatWindowOpen},
-                    {"MailLoaded", robot.p.flags.MailLoaded}};
+  state["flags"] = {{"ChatWindowOpen", robot.flags.ChatWindowOpen},
+                    {"MailLoaded", robot.flags.MailLoaded}};
   return state;
 }
 

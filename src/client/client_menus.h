@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "client/platform.h"
+#include "client/desktop.h"
 
 namespace zorv {
 
@@ -10,12 +10,12 @@ namespace zorv {
 // whose caption begins with `menu_name` (both exact, case included; "&" and the TAB and
 // accelerator are part of a caption). Yields once per caption read. Returns false, having
 // sent nothing, when the menu or the item is not there.
-bool RunMenuCommand(Platform& p, std::string_view item, std::string_view menu_name);
+bool RunMenuCommand(Desktop& desk, std::string_view item, std::string_view menu_name);
 // Runs the first item, in menu order, whose first 29 characters contain `text` without
 // regard to case. Yields after each item looked at.
-bool RunFirstMenuItemContaining(Platform& p, std::string_view text);
+bool RunFirstMenuItemContaining(Desktop& desk, std::string_view text);
 // Runs every item whose first 49 characters contain `text` (exact case), in menu order,
 // without yielding in between. Returns how many were run.
-int RunMenuItemsContaining(Platform& p, std::string_view text);
+int RunMenuItemsContaining(Desktop& desk, std::string_view text);
 
 }  // namespace zorv

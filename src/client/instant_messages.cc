@@ -14,57 +14,57 @@ namespace {
 
 constexpr std::string_view kImCaption = "Send Instant Message";
 
-void SetText(Platform& p, Hwnd window, std::string_view text) {
+void SetText(Desktop& desk, Hwnd window, std::string_view text) {
   const std::string copy(text);
-  p.windows.SendMessage(window, kWmSetText, 0, reinterpret_cast<LParam>(copy.c_str()));
+  desk.windows.SendMessage(window, kWmSetText, 0, reinterpret_cast<LParam>(copy.c_str()));
 }
 
 // Fills the recipient and message boxes of the IM window and clicks its send button.
-void FillAndSend(Platform& p, Hwnd im, std::string_view recipient, std::string_view text) {
-  const Hwnd to = p.windows.GetNextWindow(findchildbytitle(p.windows, im, "To:"), kGwHwndNext);
-  SetText(p, to, recipient);
-  const Hwnd box = GetClientVersion(p) == 25 ? p.windows.GetNextWindow(to, kGwHwndNext)
-                                             : findchildbyclass(p.windows, im, "RICHCNTL");
-  SetText(p, box, "");
-  SetText(p, box, text);
-  ClickButton(p, p.windows.GetNextWindow(box, kGwHwndNext));
+void FillAndSend(Desktop& desk, Hwnd im, std::string_view recipient, std::string_view text) {
+  const Hwnd to = desk.windows.GetNextWindow(findchildbytitle(desk.windows, im, "To:"), kGwHwndNext);
+  SetText(desk, to, recipient);
+  const Hwnd box = GetClientVersion(desk) == 25 ? desk.windows.GetNextWindow(to, kGwHwndNext)
+                                             : findchildbyclass(desk.windows, im, "RICHCNTL");
+  SetText(desk, box, "");
+  SetText(desk, box, text);
+  ClickButton(desk, desk.windows.GetNextWindow(box, kGwHwndNext));
 }
 
 }  // namespace
 
-Hwnd OpenInstantMessageWindow(Platform& p) {
-  const Hwnd frame = FindClientFrame(p);
-  Hwnd im = findchildbytitle(p.windows, frame, kImCaption);
+Hwnd OpenInstantMessageWindow(Desktop& desk) {
+  const Hwnd frame = FindClientFrame(desk);
+  Hwnd im = findchildbytitle(desk.windows, frame, kImCaption);
   if (im == kNoWindow) {
-    RunMenuCommand(p, "Send an Instant Message", "Mem&bers");
-    const WaitResult result = p.loop.Wait(
+    RunMenuCommand(desk, "Send an Instant Message", "Mem&bers");
+    const WaitResult result = desk.loop.Wait(
         [&] {
-          im = findchildbytitle(p.windows, frame, kImCaption);
+          im = findchildbytitle(desk.windows, frame, kImCaption);
           return im != kNoWindow;
         },
-        p.settings.window_wait_limit);
+        desk.settings.window_wait_limit);
     if (result != WaitResult::kFound) {
       if (result == WaitResult::kGaveUp) {
-        p.front_end.Note("The client's Send Instant Message window did not open; the instant "
+        desk.front_end.Note("The client's Send Instant Message window did not open; the instant "
                          "message was not sent.");
       }
       return kNoWindow;
     }
   }
-  p.windows.SetFocus(im);
+  desk.windows.SetFocus(im);
   return im;
 }
 
-void SendInstantMessage(Platform& p, std::string_view recipient, std::string_view text,
+void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_view text,
                         std::string_view decoration) {
-  Pause(p, 0.2);
-  const Hwnd im = OpenInstantMessageWindow(p);
+  Pause(desk, 0.2);
+  const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;
-  FillAndSend(p, im, recipient, text);
-  Pause(p, 0.3);
-  const Hwnd reply = p.windows.FindWindow("#32770", "America Online");
-  Pause(p, 0.2);
-  const std::string message = GetDialogMessage(p, reply);
+  FillAndSend(desk, im, recipient, text);
+  Pause(desk, 0.3);
+  const Hwnd reply = desk.windows.FindWindow("#32770", "America Online");
+  Pause(desk, 0.2);
+  const std::string message = GetDialogMessage(desk, reply);
 
   std::string_view notice;
   if (message.find("cannot currently receive Instant Messages.") != std::string::npos) {
@@ -74,34 +74,34 @@ void SendInstantMessage(Platform& p, std::string_view recipient, std::string_vie
   } else {
     return;  // delivered; the window is the client's
   }
-  ClickButton(p, findchildbytitle(p.windows, reply, "OK"));
-  p.windows.SendMessage(im, kWmClose, 0, 0);
+  ClickButton(desk, findchildbytitle(desk.windows, reply, "OK"));
+  desk.windows.SendMessage(im, kWmClose, 0, 0);
   std::string line(decoration);
   line += " ";
   line += LowerCp1252(recipient);
   line += notice;
   line += text;
-  SendChatLine(p, line);
+  SendChatLine(desk, line);
 }
 
-void SwitchInstantMessages(Platform& p, std::string_view pseudo_recipient) {
-  const Hwnd im = OpenInstantMessageWindow(p);
+void SwitchInstantMessages(Desktop& desk, std::string_view pseudo_recipient) {
+  const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;
-  FillAndSend(p, im, pseudo_recipient, " Zorv Server");
-  p.windows.SendMessage(im, kWmClose, 0, 0);
+  FillAndSend(desk, im, pseudo_recipient, " Zorv Server");
+  desk.windows.SendMessage(im, kWmClose, 0, 0);
   // The acknowledgement may come after the click has returned; one left on screen would
   // be taken for the answer to the next instant message, so it is waited for.
   Hwnd ack = kNoWindow;
-  const WaitResult result = p.loop.Wait(
+  const WaitResult result = desk.loop.Wait(
       [&] {
-        ack = p.windows.FindWindow("#32770", "america Online");
+        ack = desk.windows.FindWindow("#32770", "america Online");
         return ack != kNoWindow;
       },
-      p.settings.window_wait_limit);
+      desk.settings.window_wait_limit);
   if (result == WaitResult::kGaveUp) {
-    p.front_end.Note("The client did not acknowledge the instant message switch.");
+    desk.front_end.Note("The client did not acknowledge the instant message switch.");
   }
-  SendWindowClose(p, ack);
+  SendWindowClose(desk, ack);
 }
 
 }  // namespace zorv

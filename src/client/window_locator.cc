@@ -6,15 +6,15 @@
 
 namespace zorv {
 
-Hwnd FindClientFrame(Platform& p) { return p.windows.FindWindow("AOL Frame25", std::nullopt); }
+Hwnd FindClientFrame(Desktop& desk) { return desk.windows.FindWindow("AOL Frame25", std::nullopt); }
 
-std::string ReadWindowText(Platform& p, Hwnd window) {
-  const LResult n = p.windows.SendMessage(window, kWmGetTextLength, 0, 0);
+std::string ReadWindowText(Desktop& desk, Hwnd window) {
+  const LResult n = desk.windows.SendMessage(window, kWmGetTextLength, 0, 0);
   if (n <= 0) return {};
   // n characters and room for the NUL the window writes after them.
   std::string buffer(static_cast<std::size_t>(n) + 1, ' ');
   buffer[static_cast<std::size_t>(n)] = '\0';
-  p.windows.SendMessage(window, kWmGetText, static_cast<WParam>(n + 1),
+  desk.windows.SendMessage(window, kWmGetText, static_cast<WParam>(n + 1),
                         reinterpret_cast<LParam>(buffer.data()));
   buffer.resize(static_cast<std::size_t>(n));
   return buffer;
@@ -34,15 +34,15 @@ std::string CutAtNull(const std::any& value) {
   return {};
 }
 
-std::string GetScreenName(Platform& p) {
-  const Hwnd frame = FindClientFrame(p);
-  const Hwnd welcome = findchildbytitle(p.windows, frame, "Welcome,");
+std::string GetScreenName(Desktop& desk) {
+  const Hwnd frame = FindClientFrame(desk);
+  const Hwnd welcome = findchildbytitle(desk.windows, frame, "Welcome,");
   if (welcome == kNoWindow) return std::string(kNotOnline);
-  const LResult n = p.windows.SendMessage(welcome, kWmGetTextLength, 0, 0);
+  const LResult n = desk.windows.SendMessage(welcome, kWmGetTextLength, 0, 0);
   if (n <= 0) return std::string(kNotOnline);
   // The size passed is n, so the caption's last character (the "!") is not copied.
   std::string buffer(static_cast<std::size_t>(n), '\0');
-  p.windows.SendMessage(welcome, kWmGetText, static_cast<WParam>(n),
+  desk.windows.SendMessage(welcome, kWmGetText, static_cast<WParam>(n),
                         reinterpret_cast<LParam>(buffer.data()));
   // The name starts after the comma and the blank that follows it.
   const std::size_t start = buffer.find(',');
@@ -50,16 +50,16 @@ std::string GetScreenName(Platform& p) {
   return CutAtNull(std::string_view(buffer).substr(start + 2));
 }
 
-int GetClientVersion(Platform& p) {
-  const Hwnd frame = FindClientFrame(p);
-  const Hwnd welcome = findchildbytitle(p.windows, frame, "Welcome");
-  return findchildbyclass(p.windows, welcome, "RICHCNTL") == kNoWindow ? 25 : 3;
+int GetClientVersion(Desktop& desk) {
+  const Hwnd frame = FindClientFrame(desk);
+  const Hwnd welcome = findchildbytitle(desk.windows, frame, "Welcome");
+  return findchildbyclass(desk.windows, welcome, "RICHCNTL") == kNoWindow ? 25 : 3;
 }
 
-std::string GetDialogMessage(Platform& p, Hwnd dialog) {
-  const Hwnd icon = findchildbyclass(p.windows, dialog, "STATIC");
-  const std::string text = ReadWindowText(p, p.windows.GetWindow(icon, kGwHwndNext));
-  return text.empty() ? ReadWindowText(p, icon) : text;
+std::string GetDialogMessage(Desktop& desk, Hwnd dialog) {
+  const Hwnd icon = findchildbyclass(desk.windows, dialog, "STATIC");
+  const std::string text = ReadWindowText(desk, desk.windows.GetWindow(icon, kGwHwndNext));
+  return text.empty() ? ReadWindowText(desk, icon) : text;
 }
 
 }  // namespace zorv

@@ -2,9 +2,10 @@
 
 namespace zorv {
 
-class Robot;
+struct Engine;
+class CommandHost;
 
-// Wires every item of the two pop-up menus to its command.
-void WireMenuCommands(Robot& robot);
+// Wires every item of the two pop-up menus (the engine's MenuForm) to its command.
+void WireMenuCommands(Engine& engine, CommandHost& host);
 
 }  // namespace zorv

@@ -9,9 +9,10 @@
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
+#include "commands/command_host.h"
 #include "commands/menu_commands.h"
 #include "platform/text.h"
-#include "server/robot.h"
+#include "server/engine.h"
 
 namespace zorv {
 namespace {
@@ -58,30 +59,28 @@ void DeleteMatchingFiles(const std::filesystem::path& pattern) {
 
 }  // namespace
 
-void ShowHelp(Robot& robot) {
-  robot.p.front_end.ShowMessageBox("Zorv Server", kHelpText, MessageBoxIcon::kInformation);
+void ShowHelp(Engine& engine) {
+  engine.desk.front_end.ShowMessageBox("Zorv Server", kHelpText, MessageBoxIcon::kInformation);
 }
 
-void ExitProgram(Robot& robot) {
-  Platform& p = robot.p;
-  if (robot.server.Label14.caption == "0") return;  // the server runs
-  DeleteMatchingFiles(robot.DataFile("zorv*.tmp"));
-  const Hwnd frame = FindClientFrame(p);
-  if (robot.menu_form.itemFlashMail.checked) {
-    SendWindowClose(p, findchildbytitle(p.windows, frame, "Incoming FlashMail"));
+void ExitProgram(Engine& engine, CommandHost& host) {
+  Desktop& desk = engine.desk;
+  if (engine.server.Label14.caption == "0") return;  // the server runs
+  DeleteMatchingFiles(engine.DataFile("zorv*.tmp"));
+  const Hwnd frame = FindClientFrame(desk);
+  if (engine.menu.itemFlashMail.checked) {
+    SendWindowClose(desk, findchildbytitle(desk.windows, frame, "Incoming FlashMail"));
   }
-  if (robot.menu_form.itemNewMail.checked) {
-    SendWindowClose(p, findchildbytitle(p.windows, frame, "New Mail"));
+  if (engine.menu.itemNewMail.checked) {
+    SendWindowClose(desk, findchildbytitle(desk.windows, frame, "New Mail"));
   }
-  PlaySoundFile(p, "zorv3.wav");
-  for (Form* form : robot.Forms()) form->visible = false;
-  robot.ended = true;
-  p.loop.Quit();
+  PlaySoundFile(desk, "zorv3.wav");
+  host.EndProgram();
 }
 
-void ToggleMenuPause(Robot& robot) {
-  MenuItem& item = robot.menu_form.ipause;
-  ServerWindow& server = robot.server;
+void ToggleMenuPause(Engine& engine) {
+  MenuItem& item = engine.menu.ipause;
+  ServerWindow& server = engine.server;
   // The decoration is read for each line: the operator may change it meanwhile.
   const auto framed = [&](std::string_view lead, std::string_view text) {
     const std::string& d = server.Text3.text;
@@ -89,21 +88,21 @@ void ToggleMenuPause(Robot& robot) {
   };
   if (item.caption == "Pause") {
     if (server.Label19.caption == "Start") {
-      robot.p.front_end.ShowMessageBox(
+      engine.desk.front_end.ShowMessageBox(
           "Start the server",
           " How the fuck you gonna Pause the server when you didnt start it?",
           MessageBoxIcon::kInformation);
       return;
     }
     server.Label20.caption = "  Un";
-    SendChatLine(robot.p, framed("\xA0\xA0    ", std::string(kServerName) + "\x95paused\x95 "));
-    SendChatLine(robot.p, framed("\xA0\xA0\xA0\xA0       ", " still taking in request's "));
+    SendChatLine(engine.desk, framed("\xA0\xA0    ", std::string(kServerName) + "\x95paused\x95 "));
+    SendChatLine(engine.desk, framed("\xA0\xA0\xA0\xA0       ", " still taking in request's "));
     server.Timer1.set_enabled(false);
     server.Timer2.set_enabled(false);
     item.caption = "Unpause";
   } else if (item.caption == "Unpause") {
     server.Label20.caption = "Pause";
-    SendChatLine(robot.p, framed("\xA0\xA0  ", std::string(kServerName) + "\x95unpaused\x95 "));
+    SendChatLine(engine.desk, framed("\xA0\xA0  ", std::string(kServerName) + "\x95unpaused\x95 "));
     // A Stop since the pause has left the caption; a stopped server gets no timers back.
     if (server.Label19.caption != "Start") {
       server.Timer1.set_enabled(true);

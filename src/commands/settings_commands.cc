@@ -4,27 +4,27 @@
 #include <string>
 
 #include "commands/menu_commands.h"
-#include "server/robot.h"
+#include "server/engine.h"
 
 namespace zorv {
 
-void RestServer(Robot& robot) {
-  if (robot.server.List3.ListCount() > 0) robot.server.List3.RemoveItem(0);
+void RestServer(Engine& engine) {
+  if (engine.server.List3.ListCount() > 0) engine.server.List3.RemoveItem(0);
 }
 
-void SetListTiming(Robot& robot, int minutes) {
+void SetListTiming(Engine& engine, int minutes) {
   if (minutes < 0 || minutes > 5) return;
-  robot.server.Label25.caption = std::to_string(minutes);
-  for (int i = 0; i <= 5; ++i) robot.menu_form.timing_items[i]->checked = (i == minutes);
+  engine.server.Label25.caption = std::to_string(minutes);
+  for (int i = 0; i <= 5; ++i) engine.menu.timing_items[i]->checked = (i == minutes);
 }
 
-void SetMailSource(Robot& robot, MailSourceChoice source) {
-  robot.menu_form.itemFlashMail.checked = source == MailSourceChoice::kFlashMail;
-  robot.menu_form.itemNewMail.checked = source == MailSourceChoice::kNewMail;
+void SetMailSource(Engine& engine, MailSourceChoice source) {
+  engine.menu.itemFlashMail.checked = source == MailSourceChoice::kFlashMail;
+  engine.menu.itemNewMail.checked = source == MailSourceChoice::kNewMail;
 }
 
-void ToggleServeChat(Robot& robot) {
-  MenuItem& item = robot.menu_form.itemMChat;
+void ToggleServeChat(Engine& engine) {
+  MenuItem& item = engine.menu.itemMChat;
   if (item.caption == "Serve Chat ") {
     item.checked = true;
     item.caption = "Serve Chat    ";
@@ -34,19 +34,19 @@ void ToggleServeChat(Robot& robot) {
   }
 }
 
-void ChooseNotifyChat(Robot& robot) {
-  MenuForm& menu = robot.menu_form;
+void ChooseNotifyChat(Engine& engine) {
+  MenuForm& menu = engine.menu;
   menu.Notchat.checked = !menu.Notchat.checked;
   menu.itemIM.checked = false;
 }
 
-void ChooseInstantMessages(Robot& robot) {
-  robot.menu_form.itemIM.checked = true;
-  robot.menu_form.Notchat.checked = false;
+void ChooseInstantMessages(Engine& engine) {
+  engine.menu.itemIM.checked = true;
+  engine.menu.Notchat.checked = false;
 }
 
-void MinimizeMainWindow(Robot& robot) {
-  robot.server.form.window_state = WindowState::kMinimized;
+void MinimizeMainWindow(Engine& engine) {
+  engine.server.form.window_state = WindowState::kMinimized;
 }
 
 }  // namespace zorv

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "client/platform.h"
+#include "client/desktop.h"
 #include "platform/event_loop.h"
 
 namespace zorv {
 
-class Robot;
+struct Engine;
 
 // Whether the request being served has been forwarded in this tick.
 enum class Served { kNo, kYes };
@@ -27,7 +27,7 @@ struct DeadMailCheck {
 // the mail window the dead mail left open, and says in the room Text3 + " " + name in
 // lower case + spacing + "•" + Label2 + "• is dead mail!". Returns whether it found a
 // dead mail; any other box is left alone.
-bool CheckDeadMail(Robot& robot, std::string_view name, const DeadMailCheck& check);
+bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& check);
 
 // The end of a sent mail, as the client shows it.
 enum class SendOutcome {
@@ -35,7 +35,7 @@ enum class SendOutcome {
   kErrorWindow,  // the client's "Error" window is up: a mailbox is full
   kDeadMailBox,  // the dead-mail box is up (only looked for when asked)
   kGaveUp,       // the delivery wait limit ran out
-  kStopped,      // the robot ended
+  kStopped,      // the engine ended
 };
 enum class WatchDeadMail { kNo, kYes };
 
@@ -47,10 +47,10 @@ struct SendWatch {
 // Waits, at most the delivery wait limit, until the frame has no "Subject:" window or has
 // an "Error" window (or, when watched, the dead-mail box is up). Stop does not end it: the
 // outcome of a mail sent is handled before serving ends.
-SendWatch WaitForSendOutcome(Robot& robot, WatchDeadMail watch_dead_mail);
+SendWatch WaitForSendOutcome(Engine& engine, WatchDeadMail watch_dead_mail);
 
 // The client's dead-mail box is up.
-bool DeadMailBoxIsUp(Platform& p);
+bool DeadMailBoxIsUp(Desktop& desk);
 
 // The blocked name in the text of a full-mailbox error: from its 67th character up to the
 // blank before the first "-" after it (66 characters of preamble, then the name, " -").
@@ -58,23 +58,23 @@ bool DeadMailBoxIsUp(Platform& p);
 std::string BlockedNameFromError(std::string_view error_text);
 // The text of the frame's "Error" window (its first "_AOL_VIEW" child) without trailing
 // blanks.
-std::string ReadErrorText(Platform& p);
+std::string ReadErrorText(Desktop& desk);
 // Presses the "Error" window's OK, looking again each time, as long as the frame has an
 // "Error" window; at most the window wait limit (the operator is told when it stays), also
 // after Stop. Returns whether it has gone.
-bool DismissErrorWindow(Robot& robot);
+bool DismissErrorWindow(Engine& engine);
 
 enum class DeliveryOutcome {
   kDelivered,    // the forward went out (or there was none to wait for)
   kMailboxFull,  // the requester's mailbox is full; the tick ends
   kDeadMail,     // the mail is no longer available; the tick ends
   kGaveUp,       // no outcome within the limit; the tick ends
-  kStopped,      // the robot ended while waiting; the tick ends
+  kStopped,      // the engine ended while waiting; the tick ends
 };
 
 // The delivery check of a forward: waits for the outcome and handles a full mailbox (the
 // Error window dismissed, the forward window closed, the room told, the request dropped
 // when it was not served) and a dead mail whose box came late (as CheckDeadMail does).
-DeliveryOutcome WaitForDelivery(Robot& robot, std::string_view name, Served served);
+DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served);
 
 }  // namespace zorv

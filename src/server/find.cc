@@ -11,9 +11,9 @@
 #include "server/delivery_checks.h"
 #include "server/mail_banner.h"
 #include "server/mail_composer.h"
-#include "server/robot.h"
+#include "server/engine.h"
 #include "server/serving_support.h"
-#include "server/vb_like.h"
+#include "platform/vb_like.h"
 
 namespace zorv {
 namespace {
@@ -31,40 +31,40 @@ FindRequest ParseFindRequest(const std::string& head) {
   return {head.substr(0, semicolon), UpperCp1252(head.substr(semicolon + 1))};
 }
 
-void Complete(Robot& robot, const FindRequest& request) {
-  robot.server.List1.AddItem(request.name + " - FIND " + request.term);
-  robot.server.List5.RemoveItem(0);
+void Complete(Engine& engine, const FindRequest& request) {
+  engine.server.List1.AddItem(request.name + " - FIND " + request.term);
+  engine.server.List5.RemoveItem(0);
 }
 
 // A wait for the client that gave up drops the search; one ended by Stop keeps it.
-TickFlow WaitEnded(Robot& robot, SendOutcome outcome, const FindRequest& request,
+TickFlow WaitEnded(Engine& engine, SendOutcome outcome, const FindRequest& request,
                    std::string_view what) {
   if (outcome == SendOutcome::kGaveUp) {
-    robot.p.front_end.Note("The search of " + request.name + " was dropped: " + std::string(what));
-    robot.server.List5.RemoveItem(0);
+    engine.desk.front_end.Note("The search of " + request.name + " was dropped: " + std::string(what));
+    engine.server.List5.RemoveItem(0);
   }
   return TickFlow::kEndTick;
 }
 
 }  // namespace
 
-TickFlow ServeFindRequest(Robot& robot) {
-  Platform& p = robot.p;
-  ServerWindow& s = robot.server;
+TickFlow ServeFindRequest(Engine& engine) {
+  Desktop& desk = engine.desk;
+  ServerWindow& s = engine.server;
   if (s.List5.ListCount() == 0) return TickFlow::kGoOn;
 
   const FindRequest request = ParseFindRequest(s.List5.List(0));
   const std::string header =
-      BuildMailBanner(robot, RequestLine::kOmit, BannerEnding::kSearchResults, request.term);
+      BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kSearchResults, request.term);
 
-  const std::filesystem::path path = robot.DataFile("zorv1.tmp");
+  const std::filesystem::path path = engine.DataFile("zorv1.tmp");
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
   bool found = false;
   {
     std::ofstream results(path, std::ios::binary | std::ios::trunc);
     if (!results)
-      p.front_end.Note("The search results file " + path.string() + " could not be written.");
+      desk.front_end.Note("The search results file " + path.string() + " could not be written.");
     const std::string pattern = "*" + request.term + "*";
     for (const std::string& entry : s.List2.items()) {
       if (VbLike(UpperCp1252(entry), pattern)) {
@@ -75,54 +75,54 @@ TickFlow ServeFindRequest(Robot& robot) {
     if (found) results << "\r\n";
   }
   if (!found) {
-    SendChatLine(p, s.Text3.text + " " + LowerCp1252(request.name) + " results for \x95" +
+    SendChatLine(desk, s.Text3.text + " " + LowerCp1252(request.name) + " results for \x95" +
                         LowerCp1252(request.term) + "\x95 wasn't found");
-    Complete(robot, request);
+    Complete(engine, request);
     return TickFlow::kEndTick;
   }
 
   int part = 1;
   std::int64_t position = 1;
   for (;;) {
-    const ComposedMail mail = ComposeNewMail(robot, request.name, ComposeWindowState::kNormal);
+    const ComposedMail mail = ComposeNewMail(engine, request.name, ComposeWindowState::kNormal);
     if (mail.result != WaitResult::kFound) {
       return WaitEnded(
-          robot, mail.result == WaitResult::kGaveUp ? SendOutcome::kGaveUp : SendOutcome::kStopped,
+          engine, mail.result == WaitResult::kGaveUp ? SendOutcome::kGaveUp : SendOutcome::kStopped,
           request, "the client did not open a compose window.");
     }
     std::ifstream results(path, std::ios::binary);
     const bool numbered = StreamLength(results) > static_cast<std::int64_t>(kPartLimit);
-    SetWindowText(p, mail.subject,
+    SetWindowText(desk, mail.subject,
                   numbered ? std::string(kServer) + " results \x95" + IndexText(part) + "\x95"
                            : std::string(kServer) + "  \x95results\x95");
     ++part;
     const MailPart text = ReadMailPart(results, position);
     results.close();
-    SetWindowText(p, mail.body, header + LowerCp1252(text.text));
-    SendComposedMail(p, mail.window);
+    SetWindowText(desk, mail.body, header + LowerCp1252(text.text));
+    SendComposedMail(desk, mail.window);
 
-    const SendWatch watch = WaitForSendOutcome(robot, WatchDeadMail::kNo);
+    const SendWatch watch = WaitForSendOutcome(engine, WatchDeadMail::kNo);
     if (watch.outcome == SendOutcome::kGaveUp) {
-      SendWindowClose(p, p.windows.GetParent(watch.subject_window));
-      return WaitEnded(robot, watch.outcome, request,
+      SendWindowClose(desk, desk.windows.GetParent(watch.subject_window));
+      return WaitEnded(engine, watch.outcome, request,
                        "the client did not finish sending the results.");
     }
     if (watch.outcome == SendOutcome::kStopped) return TickFlow::kEndTick;
     if (watch.outcome == SendOutcome::kErrorWindow) {
-      const std::string blocked = BlockedNameFromError(ReadErrorText(p));
-      DismissErrorWindow(robot);
-      const Hwnd compose = p.windows.GetParent(watch.subject_window);
-      p.windows.SetFocus(compose);
-      SendWindowClose(p, compose);
-      FocusChatConsole(robot);
-      SendChatLine(p,
+      const std::string blocked = BlockedNameFromError(ReadErrorText(desk));
+      DismissErrorWindow(engine);
+      const Hwnd compose = desk.windows.GetParent(watch.subject_window);
+      desk.windows.SetFocus(compose);
+      SendWindowClose(desk, compose);
+      engine.host.FocusChatConsole();
+      SendChatLine(desk,
                    s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
       s.List5.RemoveItem(0);
       return TickFlow::kEndTick;
     }
     if (text.last) {
-      if (robot.menu_form.Notchat.checked) {
-        SendChatLine(p, s.Text3.text + " " + LowerCp1252(request.name) +
+      if (engine.menu.Notchat.checked) {
+        SendChatLine(desk, s.Text3.text + " " + LowerCp1252(request.name) +
                             " results \x95"
                             "found\x95 check mail");
       }
@@ -130,7 +130,7 @@ TickFlow ServeFindRequest(Robot& robot) {
     }
     position += static_cast<std::int64_t>(text.text.size());
   }
-  Complete(robot, request);
+  Complete(engine, request);
   return TickFlow::kGoOn;
 }
 

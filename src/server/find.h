@@ -4,7 +4,7 @@
 
 namespace zorv {
 
-class Robot;
+struct Engine;
 
 // The find section of the serving tick: answers the head of List5 (name + ";" + term).
 // Every entry of the mail list whose upper-cased text is like "*" + term + "*" goes into
@@ -12,6 +12,6 @@ class Robot;
 // parts when it is longer than one mail carries; no match is told in the room. A search
 // whose client windows never came is dropped (the operator is told); one interrupted by
 // Stop stays queued. Ends the tick when nothing was found or a mailbox was full.
-TickFlow ServeFindRequest(Robot& robot);
+TickFlow ServeFindRequest(Engine& engine);
 
 }  // namespace zorv

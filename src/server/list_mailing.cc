@@ -15,7 +15,7 @@
 #include "server/delivery_checks.h"
 #include "server/mail_banner.h"
 #include "server/mail_composer.h"
-#include "server/robot.h"
+#include "server/engine.h"
 #include "server/server_state.h"
 #include "server/serving_support.h"
 
@@ -37,43 +37,43 @@ std::string Join(const std::vector<std::string>& names, std::string_view separat
 
 // One line for up to three members; otherwise, after a pause, one line per group of three
 // of the first thirty, with a longer pause after the 6th, the 18th and the 30th.
-void AnnouncePart(Robot& robot, const std::vector<std::string>& batch, int part) {
-  Platform& p = robot.p;
+void AnnouncePart(Engine& engine, const std::vector<std::string>& batch, int part) {
+  Desktop& desk = engine.desk;
   const std::string tail =
-      " list \x95" + IndexText(part) + "\x95 " + LowerCp1252(robot.server.Text2.text);
-  const std::string& decoration = robot.server.Text3.text;
+      " list \x95" + IndexText(part) + "\x95 " + LowerCp1252(engine.server.Text2.text);
+  const std::string& decoration = engine.server.Text3.text;
   if (batch.size() <= 3) {
-    SendChatLine(p, decoration + " " + LowerCp1252(Join(batch, ", ")) + tail);
+    SendChatLine(desk, decoration + " " + LowerCp1252(Join(batch, ", ")) + tail);
     return;
   }
-  Pause(p, 2);
+  Pause(desk, 2);
   const std::size_t announced = std::min<std::size_t>(batch.size(), kAnnouncedMembers);
   for (std::size_t first = 0; first < announced; first += 3) {
     const std::size_t end = std::min(first + 3, announced);
     const std::vector<std::string> group(batch.begin() + static_cast<std::ptrdiff_t>(first),
                                          batch.begin() + static_cast<std::ptrdiff_t>(end));
-    SendChatLine(p, decoration + " " + LowerCp1252(Join(group, "-")) + tail);
-    if (end == 6 || end == 18 || end == 30) Pause(p, 5);
+    SendChatLine(desk, decoration + " " + LowerCp1252(Join(group, "-")) + tail);
+    if (end == 6 || end == 18 || end == 30) Pause(desk, 5);
   }
 }
 
 // A mailing that could not go on: the members stay queued for the next countdown.
-TickFlow PutOff(Robot& robot, std::string_view why) {
-  robot.p.front_end.Note("The mail list was not sent: " + std::string(why));
-  RestartListCountdown(robot);
+TickFlow PutOff(Engine& engine, std::string_view why) {
+  engine.desk.front_end.Note("The mail list was not sent: " + std::string(why));
+  RestartListCountdown(engine);
   return TickFlow::kEndTick;
 }
 
 // The client's Error window after a list part: every waiting member named in it leaves
 // List4, the window and the compose window are closed. Returns how many left.
-int DropFullMailboxes(Robot& robot, Hwnd subject_window) {
-  Platform& p = robot.p;
-  ListBox& queue = robot.server.List4;
-  const Hwnd error = findchildbytitle(p.windows, FindClientFrame(p), "Error");
-  Pause(p, 0.001);
+int DropFullMailboxes(Engine& engine, Hwnd subject_window) {
+  Desktop& desk = engine.desk;
+  ListBox& queue = engine.server.List4;
+  const Hwnd error = findchildbytitle(desk.windows, FindClientFrame(desk), "Error");
+  Pause(desk, 0.001);
   const std::string text =
-      UpperCp1252(ReadWindowText(p, findchildbyclass(p.windows, error, "_AOL_View")));
-  const Hwnd ok = findchildbytitle(p.windows, error, "OK");
+      UpperCp1252(ReadWindowText(desk, findchildbyclass(desk.windows, error, "_AOL_View")));
+  const Hwnd ok = findchildbytitle(desk.windows, error, "OK");
   int dropped = 0;
   const std::vector<std::string> waiting = queue.items();
   for (const std::string& member : waiting) {
@@ -86,71 +86,71 @@ int DropFullMailboxes(Robot& robot, Hwnd subject_window) {
         }
       }
     }
-    p.windows.SendMessage(ok, kWmLButtonDown, 0, 0);
-    p.windows.SendMessage(ok, kWmLButtonUp, 0, 0);
-    Pause(p, 0.2);
+    desk.windows.SendMessage(ok, kWmLButtonDown, 0, 0);
+    desk.windows.SendMessage(ok, kWmLButtonUp, 0, 0);
+    Pause(desk, 0.2);
   }
-  SendWindowClose(p, error);
-  const Hwnd compose = p.windows.GetParent(subject_window);
-  p.windows.SetFocus(compose);
-  SendWindowClose(p, compose);
-  FocusChatConsole(robot);
+  SendWindowClose(desk, error);
+  const Hwnd compose = desk.windows.GetParent(subject_window);
+  desk.windows.SetFocus(compose);
+  SendWindowClose(desk, compose);
+  engine.host.FocusChatConsole();
   return dropped;
 }
 
 }  // namespace
 
-void RestartListCountdown(Robot& robot) {
-  MenuForm& menu = robot.menu_form;
+void RestartListCountdown(Engine& engine) {
+  MenuForm& menu = engine.menu;
   MenuItem* minutes[] = {&menu.min1, &menu.min2, &menu.min3, &menu.min4, &menu.min5};
   for (int i = 0; i < 5; ++i) {
     if (minutes[i]->checked) {
-      robot.server.Label25.caption = std::to_string(i + 1);
+      engine.server.Label25.caption = std::to_string(i + 1);
       return;
     }
   }
 }
 
-TickFlow ServeListMailing(Robot& robot) {
-  Platform& p = robot.p;
-  ServerWindow& s = robot.server;
+TickFlow ServeListMailing(Engine& engine) {
+  Desktop& desk = engine.desk;
+  ServerWindow& s = engine.server;
   if (s.Label25.caption == "-1") {
-    RestartListCountdown(robot);
+    RestartListCountdown(engine);
     return TickFlow::kEndTick;
   }
   if (s.Label25.caption != "0") return TickFlow::kGoOn;
 
   int part = 1;
   std::int64_t position = 1;
-  const std::filesystem::path path = robot.DataFile("zorv.tmp");
+  const std::filesystem::path path = engine.DataFile("zorv.tmp");
   for (;;) {
     if (s.List4.ListCount() == 0) {
-      RestartListCountdown(robot);
+      RestartListCountdown(engine);
       return TickFlow::kEndTick;
     }
     const std::vector<std::string> batch = s.List4.items();
-    RefreshListWaitingLabel(robot);
+    RefreshListWaitingLabel(engine);
     const std::string recipients = Join(batch, ", ");
 
     bool resend = false;
     while (!resend) {
       std::ifstream file(path, std::ios::binary);
-      if (!file) return PutOff(robot, "its file " + path.string() + " could not be read.");
-      const ComposedMail mail = ComposeNewMail(robot, recipients, ComposeWindowState::kMinimized);
+      if (!file) return PutOff(engine, "its file " + path.string() + " could not be read.");
+      const ComposedMail mail = ComposeNewMail(engine, recipients, ComposeWindowState::kMinimized);
       if (mail.result == WaitResult::kStopped) return TickFlow::kEndTick;
-      if (mail.result != WaitResult::kFound) return PutOff(robot, "no compose window.");
+      if (mail.result != WaitResult::kFound) return PutOff(engine, "no compose window.");
 
       const bool numbered = StreamLength(file) > static_cast<std::int64_t>(kPartLimit);
-      SetWindowText(p, mail.subject,
+      SetWindowText(desk, mail.subject,
                     numbered ? std::string(kListSubject) + " \x95" + IndexText(part) + "\x95"
                              : std::string(kListSubject));
       const MailPart text = ReadMailPart(file, position);
       file.close();
-      SetWindowText(p, mail.body,
-                    BuildMailBanner(robot, RequestLine::kOmit, BannerEnding::kPlain) + text.text);
-      SendComposedMail(p, mail.window);
+      SetWindowText(desk, mail.body,
+                    BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kPlain) + text.text);
+      SendComposedMail(desk, mail.window);
 
-      const SendWatch watch = WaitForSendOutcome(robot, WatchDeadMail::kNo);
+      const SendWatch watch = WaitForSendOutcome(engine, WatchDeadMail::kNo);
       switch (watch.outcome) {
         case SendOutcome::kWindowGone:
         case SendOutcome::kDeadMailBox:
@@ -158,12 +158,12 @@ TickFlow ServeListMailing(Robot& robot) {
         case SendOutcome::kStopped:
           return TickFlow::kEndTick;
         case SendOutcome::kGaveUp:
-          SendWindowClose(p, p.windows.GetParent(watch.subject_window));
-          return PutOff(robot, "the client did not finish sending it in time.");
+          SendWindowClose(desk, desk.windows.GetParent(watch.subject_window));
+          return PutOff(engine, "the client did not finish sending it in time.");
         case SendOutcome::kErrorWindow:
           // Nobody named in the error was waiting: sending again would meet the same error.
-          if (DropFullMailboxes(robot, watch.subject_window) == 0) {
-            return PutOff(robot, "the client refused it for a full mailbox of nobody waiting.");
+          if (DropFullMailboxes(engine, watch.subject_window) == 0) {
+            return PutOff(engine, "the client refused it for a full mailbox of nobody waiting.");
           }
           resend = true;
           continue;
@@ -175,15 +175,15 @@ TickFlow ServeListMailing(Robot& robot) {
           s.List4.RemoveItem(0);
         }
       }
-      AnnouncePart(robot, batch, part);
+      AnnouncePart(engine, batch, part);
       if (text.last && batch.size() >= 4 && batch.size() <= 29) return TickFlow::kEndTick;
       if (!text.last) {
         ++part;
         position += static_cast<std::int64_t>(text.text.size());
         continue;
       }
-      RefreshStatusCounters(robot);
-      RestartListCountdown(robot);
+      RefreshStatusCounters(engine);
+      RestartListCountdown(engine);
       return TickFlow::kEndTick;
     }
   }

@@ -2,7 +2,7 @@
 
 #include "client/window_locator.h"
 #include "platform/text.h"
-#include "server/robot.h"
+#include "server/engine.h"
 #include "server/serving_support.h"
 
 namespace zorv {
@@ -13,10 +13,10 @@ constexpr std::string_view kNextLine = "\r\n\t";
 
 }  // namespace
 
-std::string BuildMailBanner(Robot& robot, RequestLine request_line, BannerEnding ending,
+std::string BuildMailBanner(Engine& engine, RequestLine request_line, BannerEnding ending,
                             std::string_view search_term) {
-  const ServerWindow& s = robot.server;
-  const std::string name = GetScreenName(robot.p);
+  const ServerWindow& s = engine.server;
+  const std::string name = GetScreenName(engine.desk);
   std::string banner = s.Text1.text;
   banner += "\r\r\r\n\t";
   banner +=
@@ -33,7 +33,7 @@ std::string BuildMailBanner(Robot& robot, RequestLine request_line, BannerEnding
             std::string(kNextLine);
   banner += std::string(kMark) + " requests served " + std::to_string(s.List13.ListCount()) +
             std::string(kNextLine);
-  banner += std::string(kMark) + " Ormvale's Page <A HREF=\"" + robot.p.settings.home_page_address +
+  banner += std::string(kMark) + " Ormvale's Page <A HREF=\"" + engine.desk.settings.home_page_address +
             "\"> here</A>";
   if (ending == BannerEnding::kPlain) {
     banner += "\r\r\r";

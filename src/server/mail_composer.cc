@@ -4,54 +4,54 @@
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
-#include "server/robot.h"
+#include "server/engine.h"
 #include "server/serving_support.h"
 
 namespace zorv {
 
-ComposedMail ComposeNewMail(Robot& robot, std::string_view recipients, ComposeWindowState state) {
-  Platform& p = robot.p;
+ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, ComposeWindowState state) {
+  Desktop& desk = engine.desk;
   ComposedMail mail;
-  if (ServingStopped(robot)) {
+  if (ServingStopped(engine)) {
     mail.result = WaitResult::kStopped;
     return mail;
   }
-  const bool asked = RunMenuCommand(p, "&Compose Mail", "&Mail");
+  const bool asked = RunMenuCommand(desk, "&Compose Mail", "&Mail");
   mail.result = ServingWait(
-      robot,
+      engine,
       [&] {
-        mail.window = findchildbytitle(p.windows, FindClientFrame(p), "Compose Mail");
+        mail.window = findchildbytitle(desk.windows, FindClientFrame(desk), "Compose Mail");
         return mail.window != kNoWindow;
       },
-      p.settings.window_wait_limit);
+      desk.settings.window_wait_limit);
   if (mail.result != WaitResult::kFound) {
     if (mail.result == WaitResult::kGaveUp) {
-      p.front_end.Note("The client's Compose Mail window did not open; the mail was not sent.");
+      desk.front_end.Note("The client's Compose Mail window did not open; the mail was not sent.");
     } else if (asked) {
-      CloseWhenItComes(robot, "Compose Mail", Closing::kTheWindow);
+      CloseWhenItComes(engine, "Compose Mail", Closing::kTheWindow);
     }
     mail.window = kNoWindow;
     return mail;
   }
-  if (state == ComposeWindowState::kMinimized) p.windows.ShowWindow(mail.window, kSwMinimize);
+  if (state == ComposeWindowState::kMinimized) desk.windows.ShowWindow(mail.window, kSwMinimize);
 
   const Hwnd to =
-      p.windows.GetNextWindow(findchildbytitle(p.windows, mail.window, "To:"), kGwHwndNext);
-  SetWindowText(p, to, recipients);
+      desk.windows.GetNextWindow(findchildbytitle(desk.windows, mail.window, "To:"), kGwHwndNext);
+  SetWindowText(desk, to, recipients);
   mail.subject =
-      p.windows.GetNextWindow(findchildbytitle(p.windows, mail.window, "Subject:"), kGwHwndNext);
-  if (GetClientVersion(p) == 25) {
+      desk.windows.GetNextWindow(findchildbytitle(desk.windows, mail.window, "Subject:"), kGwHwndNext);
+  if (GetClientVersion(desk) == 25) {
     mail.body = mail.subject;
-    for (int i = 0; i < 3; ++i) mail.body = p.windows.GetNextWindow(mail.body, kGwHwndNext);
+    for (int i = 0; i < 3; ++i) mail.body = desk.windows.GetNextWindow(mail.body, kGwHwndNext);
   } else {
-    mail.body = findchildbyclass(p.windows, mail.window, "RICHCNTL");
+    mail.body = findchildbyclass(desk.windows, mail.window, "RICHCNTL");
   }
   return mail;
 }
 
-void SendComposedMail(Platform& p, Hwnd compose_window) {
+void SendComposedMail(Desktop& desk, Hwnd compose_window) {
   ClickButton(
-      p, p.windows.GetNextWindow(findchildbytitle(p.windows, compose_window, "Send"), kGwHwndNext));
+      desk, desk.windows.GetNextWindow(findchildbytitle(desk.windows, compose_window, "Send"), kGwHwndNext));
 }
 
 std::int64_t StreamLength(std::istream& file) {

@@ -6,19 +6,19 @@
 #include <string>
 #include <string_view>
 
-#include "client/platform.h"
+#include "client/desktop.h"
 #include "platform/event_loop.h"
 
 namespace zorv {
 
-class Robot;
+struct Engine;
 
 // The most bytes of file text one mail carries.
 inline constexpr std::size_t kPartLimit = 28900;
 
 enum class ComposeWindowState { kNormal, kMinimized };
 
-// The client's compose window and the fields the robot fills in.
+// The client's compose window and the fields the engine fills in.
 struct ComposedMail {
   WaitResult result = WaitResult::kGaveUp;  // kFound: the window is there
   Hwnd window = kNoWindow;
@@ -32,10 +32,10 @@ struct ComposedMail {
 // When the window does not come, the result says why and the operator has been told of a
 // wait that gave up; after Stop nothing is opened, and a window asked for before Stop is
 // closed when it comes.
-ComposedMail ComposeNewMail(Robot& robot, std::string_view recipients, ComposeWindowState state);
+ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, ComposeWindowState state);
 
 // Clicks the send button of a compose window.
-void SendComposedMail(Platform& p, Hwnd compose_window);
+void SendComposedMail(Desktop& desk, Hwnd compose_window);
 
 // One mail-sized part of a text file.
 struct MailPart {

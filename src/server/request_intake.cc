@@ -5,8 +5,9 @@
 #include "client/window_locator.h"
 #include "platform/text.h"
 #include "platform/window_system.h"
-#include "server/robot.h"
-#include "server/vb_like.h"
+#include "server/engine.h"
+#include "server/server_state.h"
+#include "platform/vb_like.h"
 
 namespace zorv {
 namespace {
@@ -37,22 +38,16 @@ bool HoldsIgnoringCase(const ListBox& list, std::string_view name) {
   return false;
 }
 
-void EchoIntoChatConsole(Robot& robot, std::string_view line) {
-  TextBox& log = robot.chat.Text1;
-  log.text += line;
-  log.sel_start = static_cast<int>(log.text.size());
-}
-
-void QueueFind(Robot& robot, const std::string& speaker, std::string_view text,
+void QueueFind(Engine& engine, const std::string& speaker, std::string_view text,
                std::size_t name_length) {
   const std::string entry = speaker + ";" + UpperCp1252(MidFrom(text, name_length + 8));
-  if (HoldsExactly(robot.server.List5, entry)) return;
-  robot.server.List5.AddItem(entry);
+  if (HoldsExactly(engine.server.List5, entry)) return;
+  engine.server.List5.AddItem(entry);
 }
 
-void QueueSend(Robot& robot, const std::string& speaker, std::string_view text,
+void QueueSend(Engine& engine, const std::string& speaker, std::string_view text,
                std::size_t name_length) {
-  ServerWindow& server = robot.server;
+  ServerWindow& server = engine.server;
   const std::string argument = UpperCp1252(TrimTrailingBlanks(MidFrom(text, name_length + 8)));
   if (argument == "LIST") {
     // A member gets the list at most once per run.
@@ -61,24 +56,24 @@ void QueueSend(Robot& robot, const std::string& speaker, std::string_view text,
     server.List4.AddItem(speaker);
     server.List8.AddItem(speaker);
     server.List15.AddItem(speaker);
-    robot.form3.Label6.caption = std::to_string(server.List4.ListCount());
+    RefreshStatusCounter(engine, StatusCounter::kListQueue);
     return;
   }
   const std::string entry = speaker + " - SEND " + argument;
   if (HoldsExactly(server.List3, entry)) return;
   server.List3.AddItem(entry);
-  robot.form3.Label5.caption = std::to_string(server.List3.ListCount());
+  RefreshStatusCounter(engine, StatusCounter::kSendQueue);
   server.List13.AddItem(speaker + " - " + argument);
   server.List15.AddItem(speaker);
 }
 
 }  // namespace
 
-void TakeChatLine(Robot& robot, LParam text_address) {
-  TakeChatText(robot, agGetStringFromLPSTR(text_address));
+void TakeChatLine(Engine& engine, LParam text_address) {
+  TakeChatText(engine, agGetStringFromLPSTR(text_address));
 }
 
-void TakeChatText(Robot& robot, std::string_view line) {
+void TakeChatText(Engine& engine, std::string_view line) {
   // CR LF, speaker, ":", TAB, text.
   const std::size_t colon = line.find(':');
   const std::string_view head =
@@ -87,19 +82,19 @@ void TakeChatText(Robot& robot, std::string_view line) {
   const std::string_view rest = line.substr(head.size());
   const std::string text = MidFrom(rest, 3);
 
-  if (robot.p.flags.ChatWindowOpen) EchoIntoChatConsole(robot, line);
+  engine.host.EchoChatLine(line);
 
-  if (!robot.server.ServingEnabled) return;
+  if (!engine.server.ServingEnabled) return;
   if (speaker.empty()) return;
-  if (HoldsIgnoringCase(robot.server.List7, speaker)) return;
+  if (HoldsIgnoringCase(engine.server.List7, speaker)) return;
 
-  const std::string name = GetScreenName(robot.p);
+  const std::string name = GetScreenName(engine.desk);
   if (!UpperCp1252(text).starts_with("!" + UpperCp1252(name))) return;
   const std::string command = UpperCp1252(MidFrom(text, name.size() + 3));
   if (VbLike(command, "FIND *")) {
-    QueueFind(robot, speaker, text, name.size());
+    QueueFind(engine, speaker, text, name.size());
   } else if (VbLike(command, "SEND *")) {
-    QueueSend(robot, speaker, text, name.size());
+    QueueSend(engine, speaker, text, name.size());
   }
 }
 

@@ -2,18 +2,18 @@
 
 namespace zorv {
 
-class Robot;
+struct Engine;
 
-// The robot's announcements in the room, each a few chat lines.
-void AnnounceLoad(Robot& robot);
-void AnnounceStart(Robot& robot);
-void AnnounceStop(Robot& robot);
-void AnnouncePause(Robot& robot);
-void AnnounceUnpause(Robot& robot);
+// The engine's announcements in the room, each a few chat lines.
+void AnnounceLoad(Engine& engine);
+void AnnounceStart(Engine& engine);
+void AnnounceStop(Engine& engine);
+void AnnouncePause(Engine& engine);
+void AnnounceUnpause(Engine& engine);
 // D + " lists go out every N min..!!" for the checked timing item; nothing for "Send List
 // as Asked".
-void TimingLine(Robot& robot);
+void TimingLine(Engine& engine);
 // Timer2: the periodic notice and the list countdown.
-void RoomNoticeTick(Robot& robot);
+void RoomNoticeTick(Engine& engine);
 
 }  // namespace zorv

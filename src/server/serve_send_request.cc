@@ -11,10 +11,11 @@
 #include "platform/text.h"
 #include "server/delivery_checks.h"
 #include "server/mail_banner.h"
-#include "server/robot.h"
+#include "server/engine.h"
+#include "server/server_state.h"
 #include "server/serving_support.h"
 #include "server/serving_tick.h"
-#include "server/vb_cint.h"
+#include "platform/vb_cint.h"
 
 namespace zorv {
 namespace {
@@ -35,53 +36,53 @@ SendRequest ParseSendRequest(const std::string& head) {
           dash + 7 < head.size() ? head.substr(dash + 7) : std::string()};
 }
 
-Hwnd FindMailbox(Robot& robot) {
-  const Hwnd frame = FindClientFrame(robot.p);
-  if (robot.menu_form.itemNewMail.checked)
-    return findchildbytitle(robot.p.windows, frame, "New Mail");
-  if (robot.menu_form.itemFlashMail.checked) {
-    return findchildbytitle(robot.p.windows, frame, "Incoming FlashMail");
+Hwnd FindMailbox(Engine& engine) {
+  const Hwnd frame = FindClientFrame(engine.desk);
+  if (engine.menu.itemNewMail.checked)
+    return findchildbytitle(engine.desk.windows, frame, "New Mail");
+  if (engine.menu.itemFlashMail.checked) {
+    return findchildbytitle(engine.desk.windows, frame, "Incoming FlashMail");
   }
   return kNoWindow;
 }
 
-Hwnd Next(Platform& p, Hwnd window) { return p.windows.GetNextWindow(window, kGwHwndNext); }
+Hwnd Next(Desktop& desk, Hwnd window) { return desk.windows.GetNextWindow(window, kGwHwndNext); }
 
 // "Total Serverd" and "Requests to serve" of the status window.
-void WriteServedCounters(Robot& robot) {
-  robot.form3.Label7.caption = std::to_string(robot.server.List15.ListCount());
-  robot.form3.Label5.caption = std::to_string(robot.server.List3.ListCount());
+void WriteServedCounters(Engine& engine) {
+  RefreshStatusCounter(engine, StatusCounter::kServed);
+  RefreshStatusCounter(engine, StatusCounter::kSendQueue);
 }
 
 // A client window never came: the request is dropped and the operator told. A wait that
 // ended because the server stopped leaves the request queued.
-void WaitEnded(Robot& robot, WaitResult result, const std::string& name, std::string_view what) {
+void WaitEnded(Engine& engine, WaitResult result, const std::string& name, std::string_view what) {
   if (result != WaitResult::kGaveUp) return;
-  robot.p.front_end.Note("The request of " + name + " for mail " + robot.server.Label2.caption +
+  engine.desk.front_end.Note("The request of " + name + " for mail " + engine.server.Label2.caption +
                          " was dropped: " + std::string(what));
-  robot.server.List3.RemoveItem(0);
+  engine.server.List3.RemoveItem(0);
 }
 
 // Clicks the forward button until the forward window's "Subject:" is there, looking for at
 // most 1.5 s after each click; at most the window wait limit in all.
-WaitResult AwaitForwardWindow(Robot& robot, Hwnd forward_button, Hwnd& subject_label) {
-  Platform& p = robot.p;
-  const TimePoint deadline = p.loop.Now() + p.settings.window_wait_limit;
+WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, Hwnd& subject_label) {
+  Desktop& desk = engine.desk;
+  const TimePoint deadline = desk.loop.Now() + desk.settings.window_wait_limit;
   const auto look = [&] {
-    subject_label = findchildbytitle(p.windows, FindClientFrame(p), "Subject:");
+    subject_label = findchildbytitle(desk.windows, FindClientFrame(desk), "Subject:");
     return subject_label != kNoWindow;
   };
   for (;;) {
-    p.loop.Yield();
-    if (ServingStopped(robot)) return WaitResult::kStopped;
-    ClickButton(p, forward_button);
+    desk.loop.Yield();
+    if (ServingStopped(engine)) return WaitResult::kStopped;
+    ClickButton(desk, forward_button);
     if (look()) return WaitResult::kFound;
-    const Duration left = deadline - p.loop.Now();
+    const Duration left = deadline - desk.loop.Now();
     if (left <= Duration::zero()) return WaitResult::kGaveUp;
     const WaitResult result =
-        ServingWait(robot, look, std::min<Duration>(Seconds(kForwardRetrySeconds), left));
+        ServingWait(engine, look, std::min<Duration>(Seconds(kForwardRetrySeconds), left));
     if (result != WaitResult::kGaveUp) return result;
-    if (p.loop.Now() >= deadline) return WaitResult::kGaveUp;
+    if (desk.loop.Now() >= deadline) return WaitResult::kGaveUp;
   }
 }
 
@@ -89,95 +90,95 @@ enum class Forward { kForwarded, kTickEnds };
 
 // Steps from opening the mail to the notice of a sent mail. kForwarded: the request has
 // left the queue as served; kTickEnds: the tick ends here.
-Forward ForwardMail(Robot& robot, const std::string& name, int index) {
-  Platform& p = robot.p;
-  ServerWindow& s = robot.server;
-  MenuForm& menu = robot.menu_form;
+Forward ForwardMail(Engine& engine, const std::string& name, int index) {
+  Desktop& desk = engine.desk;
+  ServerWindow& s = engine.server;
+  MenuForm& menu = engine.menu;
 
-  const Hwnd mailbox = FindMailbox(robot);
-  const Hwnd tree = findchildbyclass(p.windows, mailbox, "_AOL_TREE");
+  const Hwnd mailbox = FindMailbox(engine);
+  const Hwnd tree = findchildbyclass(desk.windows, mailbox, "_AOL_TREE");
   const Hwnd open_button =
-      findchildbytitle(p.windows, mailbox, menu.itemNewMail.checked ? "Read" : "Open");
-  p.windows.SetFocus(mailbox);
-  p.windows.SendMessage(tree, kLbSetCurSel, static_cast<WParam>(index), 0);
-  ClickButton(p, open_button);
-  FocusChatConsole(robot);
-  if (menu.itemNewMail.checked) RunMenuCommand(p, "Get a Member's Profile", "Mem&bers");
+      findchildbytitle(desk.windows, mailbox, menu.itemNewMail.checked ? "Read" : "Open");
+  desk.windows.SetFocus(mailbox);
+  desk.windows.SendMessage(tree, kLbSetCurSel, static_cast<WParam>(index), 0);
+  ClickButton(desk, open_button);
+  engine.host.FocusChatConsole();
+  if (menu.itemNewMail.checked) RunMenuCommand(desk, "Get a Member's Profile", "Mem&bers");
 
   Hwnd forward_label = kNoWindow;
   const WaitResult opened = ServingWait(
-      robot,
+      engine,
       [&] {
-        RunMenuCommand(p, "Stop Incoming Text", "&File");
-        forward_label = findchildbytitle(p.windows, FindClientFrame(p), "Forward");
+        RunMenuCommand(desk, "Stop Incoming Text", "&File");
+        forward_label = findchildbytitle(desk.windows, FindClientFrame(desk), "Forward");
         return forward_label != kNoWindow;
       },
-      p.settings.window_wait_limit);
+      desk.settings.window_wait_limit);
   if (opened != WaitResult::kFound) {
     if (opened == WaitResult::kStopped && open_button != kNoWindow) {
-      CloseWhenItComes(robot, "Forward", Closing::kItsParent);
+      CloseWhenItComes(engine, "Forward", Closing::kItsParent);
     }
-    WaitEnded(robot, opened, name, "the client did not open the mail.");
+    WaitEnded(engine, opened, name, "the client did not open the mail.");
     return Forward::kTickEnds;
   }
-  const Hwnd forward_button = Next(p, forward_label);
-  const Hwnd mail_window = p.windows.GetParent(forward_button);
+  const Hwnd forward_button = Next(desk, forward_label);
+  const Hwnd mail_window = desk.windows.GetParent(forward_button);
 
   Hwnd subject_label = kNoWindow;
-  const WaitResult forwarding = AwaitForwardWindow(robot, forward_button, subject_label);
+  const WaitResult forwarding = AwaitForwardWindow(engine, forward_button, subject_label);
   if (forwarding != WaitResult::kFound) {
-    SendWindowClose(p, mail_window);
-    WaitEnded(robot, forwarding, name, "the client did not open the forward window.");
+    SendWindowClose(desk, mail_window);
+    WaitEnded(engine, forwarding, name, "the client did not open the forward window.");
     return Forward::kTickEnds;
   }
-  const Hwnd forward_window = p.windows.GetParent(subject_label);
-  SetWindowText(p, Next(p, findchildbytitle(p.windows, forward_window, "To:")), name);
-  const Hwnd subject_field = Next(p, subject_label);
-  SetWindowText(p, subject_field, CutAtNull(ReadWindowText(p, mail_window)));
-  const Hwnd body = GetClientVersion(p) == 25
-                        ? Next(p, subject_field)
-                        : findchildbyclass(p.windows, forward_window, "RICHCNTL");
-  SetWindowText(p, body, BuildMailBanner(robot, RequestLine::kInclude, BannerEnding::kPlain));
-  ClickButton(p, Next(p, findchildbytitle(p.windows, forward_window, "Send")));
-  Pause(p, 0.2);
+  const Hwnd forward_window = desk.windows.GetParent(subject_label);
+  SetWindowText(desk, Next(desk, findchildbytitle(desk.windows, forward_window, "To:")), name);
+  const Hwnd subject_field = Next(desk, subject_label);
+  SetWindowText(desk, subject_field, CutAtNull(ReadWindowText(desk, mail_window)));
+  const Hwnd body = GetClientVersion(desk) == 25
+                        ? Next(desk, subject_field)
+                        : findchildbyclass(desk.windows, forward_window, "RICHCNTL");
+  SetWindowText(desk, body, BuildMailBanner(engine, RequestLine::kInclude, BannerEnding::kPlain));
+  ClickButton(desk, Next(desk, findchildbytitle(desk.windows, forward_window, "Send")));
+  Pause(desk, 0.2);
 
-  if (CheckDeadMail(robot, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes})) {
+  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes})) {
     s.List3.RemoveItem(0);
     return Forward::kTickEnds;
   }
-  SendWindowClose(p, forward_window);
-  SendWindowClose(p, mail_window);
+  SendWindowClose(desk, forward_window);
+  SendWindowClose(desk, mail_window);
 
   // The command's window is closed at once (and by the housekeeping tick if it comes late).
-  RunMenuCommand(p, "Get a Member's Profile", "Mem&bers");
-  Pause(p, 0.00000001);
-  const Hwnd mdi = findchildbyclass(p.windows, FindClientFrame(p), "MDIClient");
-  SendWindowClose(p, findchildbytitle(p.windows, mdi, "Get a Member's Profile"));
+  RunMenuCommand(desk, "Get a Member's Profile", "Mem&bers");
+  Pause(desk, 0.00000001);
+  const Hwnd mdi = findchildbyclass(desk.windows, FindClientFrame(desk), "MDIClient");
+  SendWindowClose(desk, findchildbytitle(desk.windows, mdi, "Get a Member's Profile"));
 
   s.List1.AddItem(name + " - SEND " + s.Label2.caption);
   s.List3.RemoveItem(0);
 
   if (menu.itemNewMail.checked) {
-    const Hwnd box = FindMailbox(robot);
-    p.windows.SetFocus(box);
-    ClickButton(p, findchildbytitle(p.windows, box, "Keep As New"));
+    const Hwnd box = FindMailbox(engine);
+    desk.windows.SetFocus(box);
+    ClickButton(desk, findchildbytitle(desk.windows, box, "Keep As New"));
   }
-  if (CheckDeadMail(robot, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) {
+  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) {
     return Forward::kTickEnds;
   }
-  FocusChatConsole(robot);
+  engine.host.FocusChatConsole();
   if (menu.itemIM.checked) {
-    SendInstantMessage(p, name, s.Label2.caption + " was sent", s.Text3.text);
+    SendInstantMessage(desk, name, s.Label2.caption + " was sent", s.Text3.text);
   }
-  WriteServedCounters(robot);
+  WriteServedCounters(engine);
   return Forward::kForwarded;
 }
 
 }  // namespace
 
-TickFlow ServeSendRequest(Robot& robot) {
-  Platform& p = robot.p;
-  ServerWindow& s = robot.server;
+TickFlow ServeSendRequest(Engine& engine) {
+  Desktop& desk = engine.desk;
+  ServerWindow& s = engine.server;
   if (s.List3.ListCount() == 0) return TickFlow::kGoOn;
 
   const SendRequest request = ParseSendRequest(s.List3.List(0));
@@ -191,22 +192,22 @@ TickFlow ServeSendRequest(Robot& robot) {
       s.List3.RemoveItem(0);
       return TickFlow::kEndTick;
     }
-    if (ForwardMail(robot, name, index.value) == Forward::kTickEnds) return TickFlow::kEndTick;
+    if (ForwardMail(engine, name, index.value) == Forward::kTickEnds) return TickFlow::kEndTick;
     served = Served::kYes;
   }
 
-  if (WaitForDelivery(robot, name, served) != DeliveryOutcome::kDelivered)
+  if (WaitForDelivery(engine, name, served) != DeliveryOutcome::kDelivered)
     return TickFlow::kEndTick;
   if (served == Served::kYes) {
-    Pause(p, 0.2);
-    if (CheckDeadMail(robot, name, DeadMailCheck{0.1, 0.1, " ", CloseBox::kNo})) {
+    Pause(desk, 0.2);
+    if (CheckDeadMail(engine, name, DeadMailCheck{0.1, 0.1, " ", CloseBox::kNo})) {
       return TickFlow::kEndTick;
     }
-    if (robot.menu_form.Notchat.checked) {
-      SendChatLine(p, s.Text3.text + " " + LowerCp1252(name) + " \x95" + s.Label2.caption +
+    if (engine.menu.Notchat.checked) {
+      SendChatLine(desk, s.Text3.text + " " + LowerCp1252(name) + " \x95" + s.Label2.caption +
                           "\x95 " + LowerCp1252(s.Text2.text));
     }
-    WriteServedCounters(robot);
+    WriteServedCounters(engine);
   } else {
     s.List3.RemoveItem(0);
   }

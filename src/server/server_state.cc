@@ -11,7 +11,7 @@
 #include "client/window_locator.h"
 #include "client/window_search.h"
 #include "platform/text.h"
-#include "server/robot.h"
+#include "server/engine.h"
 
 namespace zorv {
 namespace {
@@ -20,10 +20,10 @@ constexpr int kSecondsPerDay = 24 * 3600;
 
 // The local time of day in seconds after midnight: the wall clock in system time; in
 // virtual time the configured start of the run plus the loop's time, so runs repeat.
-int SecondsOfDay(const Platform& p) {
-  if (p.loop.clock_kind() == ClockKind::kVirtual) {
-    const auto since_start = std::chrono::duration_cast<std::chrono::seconds>(p.loop.Now()).count();
-    const long long of_day = (p.settings.clock_start + since_start) % kSecondsPerDay;
+int SecondsOfDay(const Desktop& desk) {
+  if (desk.loop.clock_kind() == ClockKind::kVirtual) {
+    const auto since_start = std::chrono::duration_cast<std::chrono::seconds>(desk.loop.Now()).count();
+    const long long of_day = (desk.settings.clock_start + since_start) % kSecondsPerDay;
     return static_cast<int>(of_day < 0 ? of_day + kSecondsPerDay : of_day);
   }
   const std::time_t now = std::time(nullptr);
@@ -42,57 +42,72 @@ int FirstEntryEqualTo(const ListBox& list, const std::string& text) {
 
 }  // namespace
 
-void RefreshWaitingLabel(Robot& robot) {
-  robot.server.Label9.caption = std::to_string(robot.server.List3.ListCount()) + " Waiting";
+void RefreshWaitingLabel(Engine& engine) {
+  engine.server.Label9.caption = std::to_string(engine.server.List3.ListCount()) + " Waiting";
 }
 
-void RefreshCompletedLabel(Robot& robot) {
-  robot.server.Label10.caption = std::to_string(robot.server.List1.ListCount()) + " Completed";
+void RefreshCompletedLabel(Engine& engine) {
+  engine.server.Label10.caption = std::to_string(engine.server.List1.ListCount()) + " Completed";
 }
 
-void RefreshListWaitingLabel(Robot& robot) {
-  robot.server.Label16.caption =
-      std::to_string(robot.server.List4.ListCount()) + " Waiting For List";
+void RefreshListWaitingLabel(Engine& engine) {
+  engine.server.Label16.caption =
+      std::to_string(engine.server.List4.ListCount()) + " Waiting For List";
 }
 
-void RefreshStatusCounters(Robot& robot) {
-  robot.form3.Label5.caption = std::to_string(robot.server.List3.ListCount());
-  robot.form3.Label6.caption = std::to_string(robot.server.List4.ListCount());
-  robot.form3.Label7.caption = std::to_string(robot.server.List15.ListCount());
+void RefreshStatusCounter(Engine& engine, StatusCounter counter) {
+  switch (counter) {
+    case StatusCounter::kSendQueue:
+      engine.status.Label5.caption = std::to_string(engine.server.List3.ListCount());
+      return;
+    case StatusCounter::kListQueue:
+      engine.status.Label6.caption = std::to_string(engine.server.List4.ListCount());
+      return;
+    case StatusCounter::kServed:
+      engine.status.Label7.caption = std::to_string(engine.server.List15.ListCount());
+      return;
+  }
 }
 
-void DropClickedListEntry(Robot& robot) {
-  ListBox& queue = robot.server.List4;
+void RefreshStatusCounters(Engine& engine) {
+  for (StatusCounter counter :
+       {StatusCounter::kSendQueue, StatusCounter::kListQueue, StatusCounter::kServed}) {
+    RefreshStatusCounter(engine, counter);
+  }
+}
+
+void DropClickedListEntry(Engine& engine) {
+  ListBox& queue = engine.server.List4;
   if (queue.ListIndex() < 0) return;
   queue.RemoveItem(queue.ListIndex());
-  RefreshListWaitingLabel(robot);
+  RefreshListWaitingLabel(engine);
 }
 
-void BanSelectedMember(Robot& robot) {
-  const std::string name = robot.server.List6.Text();
-  const int at = FirstEntryEqualTo(robot.server.List6, name);
+void BanSelectedMember(Engine& engine) {
+  const std::string name = engine.server.List6.Text();
+  const int at = FirstEntryEqualTo(engine.server.List6, name);
   if (at < 0) return;
-  robot.server.List7.AddItem(name);
-  robot.server.List6.RemoveItem(at);
-  SendChatLine(robot.p, "\x8B\x9B " + LowerCp1252(name) + " Banned!!! from server..");
+  engine.server.List7.AddItem(name);
+  engine.server.List6.RemoveItem(at);
+  SendChatLine(engine.desk, "\x8B\x9B " + LowerCp1252(name) + " Banned!!! from server..");
 }
 
-void UnbanSelectedMember(Robot& robot) {
-  const std::string name = robot.server.List7.Text();
-  const int at = FirstEntryEqualTo(robot.server.List7, name);
+void UnbanSelectedMember(Engine& engine) {
+  const std::string name = engine.server.List7.Text();
+  const int at = FirstEntryEqualTo(engine.server.List7, name);
   if (at < 0) return;
-  robot.server.List7.RemoveItem(at);
-  SendChatLine(robot.p, "\x8B\x9B " + LowerCp1252(name) + " Unbanned from server..");
+  engine.server.List7.RemoveItem(at);
+  SendChatLine(engine.desk, "\x8B\x9B " + LowerCp1252(name) + " Unbanned from server..");
 }
 
-void HousekeepingTick(Robot& robot) {
-  Platform& p = robot.p;
-  const Hwnd frame = FindClientFrame(p);
-  const Hwnd mdi = findchildbyclass(p.windows, frame, "MDIClient");
-  SendWindowClose(p, findchildbytitle(p.windows, mdi, "Get a Member's Profile"));
+void HousekeepingTick(Engine& engine) {
+  Desktop& desk = engine.desk;
+  const Hwnd frame = FindClientFrame(desk);
+  const Hwnd mdi = findchildbyclass(desk.windows, frame, "MDIClient");
+  SendWindowClose(desk, findchildbytitle(desk.windows, mdi, "Get a Member's Profile"));
 
-  const int seconds = SecondsOfDay(p);
-  robot.form3.Label8.caption = FormatClock(seconds / 3600, seconds / 60 % 60);
+  const int seconds = SecondsOfDay(desk);
+  engine.status.Label8.caption = FormatClock(seconds / 3600, seconds / 60 % 60);
 }
 
 std::string FormatClock(int hour, int minute) {

@@ -59,7 +59,7 @@ class ServerWindow {
 
   TextBox& Text1;  // disclaimer that opens every mail
   TextBox& Text2;  // closing words of the "sent" and list announcements
-  TextBox& Text3;  // decoration prefix of the robot's chat lines
+  TextBox& Text3;  // decoration prefix of the engine's chat lines
 
   Picture& Image3;     // banner; a drag area
   Picture& Image4;     // body background; a drag area

@@ -1,44 +1,40 @@
 #include "server/serving_support.h"
 
-#include "client/platform.h"
+#include "client/desktop.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
-#include "server/robot.h"
+#include "server/engine.h"
 
 namespace zorv {
 
-bool ServingStopped(const Robot& robot) { return !robot.server.ServingEnabled || robot.ended; }
+bool ServingStopped(const Engine& engine) { return !engine.server.ServingEnabled || engine.ended(); }
 
-WaitResult ServingWait(Robot& robot, const std::function<bool()>& found, Duration limit) {
-  return robot.p.loop.Wait(found, limit, [&robot] { return ServingStopped(robot); });
+WaitResult ServingWait(Engine& engine, const std::function<bool()>& found, Duration limit) {
+  return engine.desk.loop.Wait(found, limit, [&engine] { return ServingStopped(engine); });
 }
 
-WaitResult ClientAnswerWait(Robot& robot, const std::function<bool()>& found, Duration limit) {
-  return robot.p.loop.Wait(found, limit, [&robot] { return robot.ended; });
+WaitResult ClientAnswerWait(Engine& engine, const std::function<bool()>& found, Duration limit) {
+  return engine.desk.loop.Wait(found, limit, [&engine] { return engine.ended(); });
 }
 
-void CloseWhenItComes(Robot& robot, std::string_view title, Closing closing) {
-  Platform& p = robot.p;
+void CloseWhenItComes(Engine& engine, std::string_view title, Closing closing) {
+  Desktop& desk = engine.desk;
   Hwnd window = kNoWindow;
   ClientAnswerWait(
-      robot,
+      engine,
       [&] {
-        window = findchildbytitle(p.windows, FindClientFrame(p), title);
+        window = findchildbytitle(desk.windows, FindClientFrame(desk), title);
         return window != kNoWindow;
       },
-      p.settings.window_wait_limit);
-  if (closing == Closing::kItsParent) window = p.windows.GetParent(window);
-  SendWindowClose(p, window);
+      desk.settings.window_wait_limit);
+  if (closing == Closing::kItsParent) window = desk.windows.GetParent(window);
+  SendWindowClose(desk, window);
 }
 
-void FocusChatConsole(Robot& robot) {
-  if (robot.p.flags.ChatWindowOpen) robot.p.front_end.FocusForm(robot.chat.form);
-}
-
-void SetWindowText(Platform& p, Hwnd window, std::string_view text) {
+void SetWindowText(Desktop& desk, Hwnd window, std::string_view text) {
   const std::string copy(text);
-  p.windows.SendMessage(window, kWmSetText, 0, reinterpret_cast<LParam>(copy.c_str()));
+  desk.windows.SendMessage(window, kWmSetText, 0, reinterpret_cast<LParam>(copy.c_str()));
 }
 
 std::string IndexText(long long n) { return " " + std::to_string(n); }

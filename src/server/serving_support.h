@@ -9,32 +9,30 @@
 
 namespace zorv {
 
-class Robot;
-struct Platform;
+struct Engine;
+struct Desktop;
 
 // Small pieces shared by the sections of the serving tick and the mail list build.
 
 // A polling wait of the serving tick: also ends (kStopped) when the server stops or the
-// robot ends.
-WaitResult ServingWait(Robot& robot, const std::function<bool()>& found, Duration limit);
+// engine ends.
+WaitResult ServingWait(Engine& engine, const std::function<bool()>& found, Duration limit);
 // A polling wait for the client's answer to something it has already been asked to finish
 // (a sent mail's outcome, an error window being dismissed): Stop does not end it, only
-// its limit and the end of the robot do, since an answer left unhandled would be taken
+// its limit and the end of the engine do, since an answer left unhandled would be taken
 // for the next request's.
-WaitResult ClientAnswerWait(Robot& robot, const std::function<bool()>& found, Duration limit);
+WaitResult ClientAnswerWait(Engine& engine, const std::function<bool()>& found, Duration limit);
 // True when the server no longer serves (Stop) or the program ends.
-bool ServingStopped(const Robot& robot);
+bool ServingStopped(const Engine& engine);
 
 enum class Closing { kTheWindow, kItsParent };
 // After Stop ended a wait for a window the client had been asked to open: waits for the
 // frame's child titled `title` (at most the window wait limit, as ClientAnswerWait) and
 // closes it or its parent. Left open, it would be the first the next request finds.
-void CloseWhenItComes(Robot& robot, std::string_view title, Closing closing);
+void CloseWhenItComes(Engine& engine, std::string_view title, Closing closing);
 
-// Gives the focus back to the robot's chat console when it is open.
-void FocusChatConsole(Robot& robot);
 // WM_SETTEXT with a NUL-terminated copy of `text`.
-void SetWindowText(Platform& p, Hwnd window, std::string_view text);
+void SetWindowText(Desktop& desk, Hwnd window, std::string_view text);
 // A non-negative number with one leading blank, the place of its sign: " 0", " 12".
 std::string IndexText(long long n);
 // `text` without the blanks at its end.

@@ -9,9 +9,8 @@
 #include "client/window_locator.h"
 #include "client/window_search.h"
 #include "server/request_intake.h"
-#include "server/robot.h"
+#include "server/engine.h"
 #include "server/room_notices.h"
-#include "windows/aux_window_handlers.h"
 
 namespace zorv {
 namespace {
@@ -19,20 +18,20 @@ namespace {
 constexpr std::string_view kPausedIndicator = "  Un";
 
 // The client is signed on when its welcome window's caption is a whole greeting.
-bool SignedOn(Platform& p, Hwnd frame) {
-  const Hwnd welcome = findchildbytitle(p.windows, frame, "Welcome");
+bool SignedOn(Desktop& desk, Hwnd frame) {
+  const Hwnd welcome = findchildbytitle(desk.windows, frame, "Welcome");
   std::string caption(255, '\0');
-  return p.windows.GetWindowText(welcome, caption.data(), 250) >= 8;
+  return desk.windows.GetWindowText(welcome, caption.data(), 250) >= 8;
 }
 
 // Hooks the room's transcript: every line the client writes into it goes to the intake.
 // Only one hook is ever attached.
-void AttachChatHook(Robot& robot, Hwnd view) {
-  ServerWindow& server = robot.server;
-  if (server.ChatHook != 0) robot.p.windows.RemoveMessageHook(server.ChatHook);
-  server.ChatHook = robot.p.windows.SetMessageHook(
+void AttachChatHook(Engine& engine, Hwnd view) {
+  ServerWindow& server = engine.server;
+  if (server.ChatHook != 0) engine.desk.windows.RemoveMessageHook(server.ChatHook);
+  server.ChatHook = engine.desk.windows.SetMessageHook(
       view, {kWmSetText},
-      [&robot](Hwnd, Msg, WParam, LParam text_address) { TakeChatLine(robot, text_address); });
+      [&engine](Hwnd, Msg, WParam, LParam text_address) { TakeChatLine(engine, text_address); });
 }
 
 void SetTimers(ServerWindow& server, bool enabled) {
@@ -47,39 +46,39 @@ void SetMailSourceEnabled(MenuForm& menu, bool enabled) {
 
 }  // namespace
 
-void StartServer(Robot& robot) {
-  Platform& p = robot.p;
-  ServerWindow& server = robot.server;
-  MenuForm& menu = robot.menu_form;
+void StartServer(Engine& engine) {
+  Desktop& desk = engine.desk;
+  ServerWindow& server = engine.server;
+  MenuForm& menu = engine.menu;
 
-  PlaySoundFile(p, "zorv2.wav");
+  PlaySoundFile(desk, "zorv2.wav");
   menu.gdhdfhdfh.enabled = true;
-  robot.form3.form.visible = true;
-  KeepOnTop(p, robot.form3.form);
+  engine.status.form.visible = true;
+  KeepOnTop(desk, engine.status.form);
   if (menu.itemMChat.checked) {
     server.form.window_state = WindowState::kMinimized;
-    LoadChatConsole(robot);
+    engine.host.LoadChatConsole();
   }
-  if (menu.itemIM.checked) SwitchInstantMessages(p, "$im_off");
+  if (menu.itemIM.checked) SwitchInstantMessages(desk, "$im_off");
 
   if (server.Label11.caption != "0") return;
-  const Hwnd frame = FindClientFrame(p);
+  const Hwnd frame = FindClientFrame(desk);
   if (frame == kNoWindow) return;
-  if (!SignedOn(p, frame)) return;
+  if (!SignedOn(desk, frame)) return;
   if (server.List2.ListCount() == 0) {
-    p.front_end.ShowMessageBox(" Get Mail", " You need To get Mail before Starting...!!!",
+    desk.front_end.ShowMessageBox(" Get Mail", " You need To get Mail before Starting...!!!",
                                MessageBoxIcon::kInformation);
     return;
   }
-  const Hwnd view = findchildbyclass(p.windows, frame, "_AOL_VIEW");
-  const Hwnd edit = findchildbyclass(p.windows, frame, "_AOL_EDIT");
-  const Hwnd list = findchildbyclass(p.windows, frame, "_AOL_LISTBOX");
+  const Hwnd view = findchildbyclass(desk.windows, frame, "_AOL_VIEW");
+  const Hwnd edit = findchildbyclass(desk.windows, frame, "_AOL_EDIT");
+  const Hwnd list = findchildbyclass(desk.windows, frame, "_AOL_LISTBOX");
   if (view == kNoWindow || edit == kNoWindow || list == kNoWindow) return;
 
-  AttachChatHook(robot, view);
+  AttachChatHook(engine, view);
   server.Label11.caption = "1";
   server.Label19.caption = "Stop";
-  AnnounceStart(robot);
+  AnnounceStart(engine);
   // A stop given while the start was being announced wins.
   if (server.Label11.caption != "1") return;
 
@@ -94,41 +93,41 @@ void StartServer(Robot& robot) {
   server.Label14.caption = "0";
   SetMailSourceEnabled(menu, false);
   std::error_code ignored;
-  std::filesystem::remove(robot.DataFile("zorv.log"), ignored);
-  Pause(p, 2);
+  std::filesystem::remove(engine.DataFile("zorv.log"), ignored);
+  Pause(desk, 2);
 }
 
-void StopServer(Robot& robot) {
-  ServerWindow& server = robot.server;
-  robot.menu_form.gdhdfhdfh.enabled = false;
+void StopServer(Engine& engine) {
+  ServerWindow& server = engine.server;
+  engine.menu.gdhdfhdfh.enabled = false;
   server.Timer2.set_enabled(false);
-  robot.form3.form.visible = false;
+  engine.status.form.visible = false;
   if (server.Label20.caption == kPausedIndicator) server.Label20.caption = "Pause";
-  AnnounceStop(robot);
+  AnnounceStop(engine);
   server.ServingEnabled = false;
   server.Label11.caption = "0";
   SetTimers(server, false);
   server.Label14.caption = "1";
   server.Label19.caption = "Start";
-  SetMailSourceEnabled(robot.menu_form, true);
-  if (robot.menu_form.itemIM.checked) SwitchInstantMessages(robot.p, "$im_on");
+  SetMailSourceEnabled(engine.menu, true);
+  if (engine.menu.itemIM.checked) SwitchInstantMessages(engine.desk, "$im_on");
 }
 
-void TogglePause(Robot& robot) {
-  ServerWindow& server = robot.server;
+void TogglePause(Engine& engine) {
+  ServerWindow& server = engine.server;
   if (server.Label19.caption == "Start") {
-    robot.p.front_end.ShowMessageBox(
+    engine.desk.front_end.ShowMessageBox(
         "Start the server", " How the fuck you gonna Pause the server when you didnt start it?",
         MessageBoxIcon::kInformation);
     return;
   }
   if (server.Label20.caption == "Pause") {
     server.Label20.caption = std::string(kPausedIndicator);
-    AnnouncePause(robot);
+    AnnouncePause(engine);
     SetTimers(server, false);
   } else if (server.Label20.caption == kPausedIndicator) {
     server.Label20.caption = "Pause";
-    AnnounceUnpause(robot);
+    AnnounceUnpause(engine);
     // A stop given while the resume was being announced keeps the timers off.
     if (server.ServingEnabled) SetTimers(server, true);
   }

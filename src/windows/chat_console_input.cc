@@ -4,8 +4,6 @@
 
 #include "client/chat_room.h"
 #include "client/window_actions.h"
-#include "server/robot.h"
-#include "windows/aux_window_handlers.h"
 
 namespace zorv {
 namespace {
@@ -14,45 +12,56 @@ bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-void LoadChatConsole(Robot& robot) {
-  ChatConsole& chat = robot.chat;
+void LoadChatConsole(ChatConsoleContext& ctx) {
+  ChatConsole& chat = ctx.chat;
   if (!chat.form.visible) {
     chat.Text1.text = "\r\n";
     chat.Text1.sel_start = 0;
     chat.Text2.text.clear();
     chat.Text2.sel_start = 0;
-    robot.p.flags.ChatWindowOpen = true;
+    ctx.flags.ChatWindowOpen = true;
     chat.form.visible = true;
-    CenterWindow(robot.p, chat.form);
+    CenterWindow(ctx.desk, chat.form);
   }
-  KeepOnTop(robot.p, chat.form);
+  KeepOnTop(ctx.desk, chat.form);
 }
 
-void SendConsoleInput(Robot& robot) {
-  ChatConsole& chat = robot.chat;
+void EchoIntoChatConsole(ChatConsoleContext& ctx, std::string_view line) {
+  if (!ctx.flags.ChatWindowOpen) return;
+  TextBox& log = ctx.chat.Text1;
+  log.text += line;
+  log.sel_start = static_cast<int>(log.text.size());
+}
+
+void FocusChatConsole(ChatConsoleContext& ctx) {
+  if (ctx.flags.ChatWindowOpen) ctx.desk.front_end.FocusForm(ctx.chat.form);
+}
+
+void SendConsoleInput(ChatConsoleContext& ctx) {
+  ChatConsole& chat = ctx.chat;
   std::string line = chat.Text2.text;
   for (int i = 0; i < 2 && !line.empty() && IsLineBreak(line.front()); ++i) line.erase(0, 1);
   for (int i = 0; i < 2 && !line.empty() && IsLineBreak(line.back()); ++i) line.pop_back();
-  SendChatLine(robot.p, line);
-  robot.p.front_end.FocusForm(chat.form);
+  SendChatLine(ctx.desk, line);
+  ctx.desk.front_end.FocusForm(chat.form);
   chat.Text2.text.clear();
   chat.Text2.sel_start = 0;
 }
 
-void CloseChatConsole(Robot& robot) {
-  robot.server.form.window_state = WindowState::kNormal;
-  robot.p.flags.ChatWindowOpen = false;
-  robot.chat.form.visible = false;
+void CloseChatConsole(ChatConsoleContext& ctx) {
+  ctx.server.form.window_state = WindowState::kNormal;
+  ctx.flags.ChatWindowOpen = false;
+  ctx.chat.form.visible = false;
 }
 
-void WireChatConsole(Robot& robot) {
-  Robot* r = &robot;
-  robot.chat.Text2.on_key_press = [r](int& key_ascii) {
+void WireChatConsole(ChatConsoleContext& ctx) {
+  ChatConsoleContext* r = &ctx;
+  ctx.chat.Text2.on_key_press = [r](int& key_ascii) {
     if (key_ascii != 13) return;
     key_ascii = 0;  // the line is sent, not broken
     SendConsoleInput(*r);
   };
-  robot.chat.Panel3D3.on_click = [r] { CloseChatConsole(*r); };
+  ctx.chat.Panel3D3.on_click = [r] { CloseChatConsole(*r); };
 }
 
 }  // namespace zorv

@@ -9,8 +9,6 @@
 #include "client/client_menus.h"
 #include "client/window_actions.h"
 #include "client/window_search.h"
-#include "server/robot.h"
-#include "windows/aux_window_handlers.h"
 
 namespace zorv {
 namespace {
@@ -18,16 +16,16 @@ namespace {
 // The Go To menu entry the buster plants and then runs.
 constexpr std::string_view kEntryName = "Jalo";
 
-bool BustStopped(Robot& robot) {
-  return robot.bust.stop_requested || robot.ended || robot.p.loop.quitting();
+bool BustStopped(RoomBusterContext& ctx) {
+  return ctx.bust.stop_requested || ctx.program_ended || ctx.desk.loop.quitting();
 }
 
-Hwnd FindFavoritesEditor(Platform& p) {
-  return p.windows.FindWindow("_AOL_Modal", "Favorite Places");
+Hwnd FindFavoritesEditor(Desktop& desk) {
+  return desk.windows.FindWindow("_AOL_Modal", "Favorite Places");
 }
 
-void SetWindowText(Platform& p, Hwnd window, const std::string& text) {
-  p.windows.SendMessage(window, kWmSetText, 0, reinterpret_cast<LParam>(text.c_str()));
+void SetWindowText(Desktop& desk, Hwnd window, const std::string& text) {
+  desk.windows.SendMessage(window, kWmSetText, 0, reinterpret_cast<LParam>(text.c_str()));
 }
 
 int Attempts(const Label& counter) {
@@ -44,71 +42,71 @@ void BackToIdle(RoomBusterWindow& bust) {
 
 // Waits for the editor to be up (`open`) or gone, for at most the window wait limit. Stop
 // and Exit do not cut it short: the editor the bust opened gets its entry and is closed.
-WaitResult WaitForEditor(Robot& robot, bool open) {
-  Platform& p = robot.p;
-  return p.loop.Wait([&] { return (FindFavoritesEditor(p) != kNoWindow) == open; },
-                     p.settings.window_wait_limit, [&] { return robot.ended; });
+WaitResult WaitForEditor(RoomBusterContext& ctx, bool open) {
+  Desktop& desk = ctx.desk;
+  return desk.loop.Wait([&] { return (FindFavoritesEditor(desk) != kNoWindow) == open; },
+                     desk.settings.window_wait_limit, [&] { return ctx.program_ended; });
 }
 
 // Writes the entry with the room's link into the client's Go To menu through its editor.
-// False when it could not (the operator has been told) or the robot is ending.
-bool PlantGoToEntry(Robot& robot) {
-  Platform& p = robot.p;
-  RoomBusterWindow& bust = robot.bust;
-  RunMenuItemsContaining(p, "Edit Go To Menu");
+// False when it could not (the operator has been told) or the ctx is ending.
+bool PlantGoToEntry(RoomBusterContext& ctx) {
+  Desktop& desk = ctx.desk;
+  RoomBusterWindow& bust = ctx.bust;
+  RunMenuItemsContaining(desk, "Edit Go To Menu");
   bust.Timer1.set_enabled(true);
-  Pause(p, 0.11);
+  Pause(desk, 0.11);
   // The client may take longer than the pause to put its editor up.
-  const WaitResult opened = WaitForEditor(robot, /*open=*/true);
+  const WaitResult opened = WaitForEditor(ctx, /*open=*/true);
   if (opened == WaitResult::kGaveUp) {
     BackToIdle(bust);
-    p.front_end.Note("Room buster: the client's Favorite Places editor did not open; the bust "
+    desk.front_end.Note("Room buster: the client's Favorite Places editor did not open; the bust "
                      "was stopped.");
   }
   if (opened != WaitResult::kFound) return false;
 
-  const Hwnd editor = FindFavoritesEditor(p);
-  const Hwnd save = findchildbyclass(p.windows, editor, "_AOL_Button");
-  const Hwnd entry = findchildbyclass(p.windows, editor, "_AOL_Edit");
-  const Hwnd link = p.windows.GetWindow(entry, kGwHwndNext);
-  Pause(p, 0.11);
-  SetWindowText(p, entry, std::string(kEntryName));
-  Pause(p, 0.001);
-  SetWindowText(p, link, p.settings.private_room_link_prefix + bust.Text1.text);
-  Pause(p, 0.11);
-  p.windows.SendMessage(save, kWmLButtonDown, 13, 0);
-  p.windows.SendMessage(save, kWmLButtonUp, 13, 0);
-  Pause(p, 0.11);
+  const Hwnd editor = FindFavoritesEditor(desk);
+  const Hwnd save = findchildbyclass(desk.windows, editor, "_AOL_Button");
+  const Hwnd entry = findchildbyclass(desk.windows, editor, "_AOL_Edit");
+  const Hwnd link = desk.windows.GetWindow(entry, kGwHwndNext);
+  Pause(desk, 0.11);
+  SetWindowText(desk, entry, std::string(kEntryName));
+  Pause(desk, 0.001);
+  SetWindowText(desk, link, desk.settings.private_room_link_prefix + bust.Text1.text);
+  Pause(desk, 0.11);
+  desk.windows.SendMessage(save, kWmLButtonDown, 13, 0);
+  desk.windows.SendMessage(save, kWmLButtonUp, 13, 0);
+  Pause(desk, 0.11);
   // Until the editor has closed the entry is not in the menu yet.
-  const WaitResult saved = WaitForEditor(robot, /*open=*/false);
+  const WaitResult saved = WaitForEditor(ctx, /*open=*/false);
   if (saved == WaitResult::kGaveUp) {
-    SendWindowClose(p, FindFavoritesEditor(p));
+    SendWindowClose(desk, FindFavoritesEditor(desk));
     BackToIdle(bust);
-    p.front_end.Note("Room buster: the client's Favorite Places editor did not save the room "
+    desk.front_end.Note("Room buster: the client's Favorite Places editor did not save the room "
                      "link; the bust was stopped.");
   }
   return saved == WaitResult::kFound;
 }
 
-void Bust(Robot& robot) {
-  Platform& p = robot.p;
-  RoomBusterWindow& bust = robot.bust;
+void Bust(RoomBusterContext& ctx) {
+  Desktop& desk = ctx.desk;
+  RoomBusterWindow& bust = ctx.bust;
   bust.Label1.caption = "Stop";
   bust.stop_requested = false;
-  SendWindowClose(p, FindChatRoom(p));
-  if (!PlantGoToEntry(robot)) return;
+  SendWindowClose(desk, FindChatRoom(desk));
+  if (!PlantGoToEntry(ctx)) return;
 
   // Bounded by the operator alone (Stop or Exit), as a full room may stay full for long.
-  while (FindChatRoom(p) == kNoWindow && !BustStopped(robot)) {
-    p.loop.Yield();
+  while (FindChatRoom(desk) == kNoWindow && !BustStopped(ctx)) {
+    desk.loop.Yield();
     // A Stop handled in that yield gets no further attempt, nor a count on its "0".
-    if (BustStopped(robot)) break;
-    RunMenuItemsContaining(p, kEntryName);
+    if (BustStopped(ctx)) break;
+    RunMenuItemsContaining(desk, kEntryName);
     bust.Label4.caption = std::to_string(Attempts(bust.Label4) + 1);
-    Pause(p, 0.4);
+    Pause(desk, 0.4);
   }
-  if (BustStopped(robot)) return;  // Stop or Exit has set the window back
-  Pause(p, 0.9);
+  if (BustStopped(ctx)) return;  // Stop or Exit has set the window back
+  Pause(desk, 0.9);
   BackToIdle(bust);
 }
 
@@ -123,61 +121,61 @@ void ShowNormalExitButton(RoomBusterWindow& bust) {
 }
 
 // Moving over a normal image lights its button, with a sound.
-void Highlight(Robot& robot, Picture& normal, Picture& lit) {
+void Highlight(RoomBusterContext& ctx, Picture& normal, Picture& lit) {
   if (!normal.visible) return;
   normal.visible = false;
   lit.visible = true;
-  PlaySoundFile(robot.p, "zorv2.wav");
+  PlaySoundFile(ctx.desk, "zorv2.wav");
 }
 
 }  // namespace
 
-void StartOrStopBust(Robot& robot) {
-  RoomBusterWindow& bust = robot.bust;
+void StartOrStopBust(RoomBusterContext& ctx) {
+  RoomBusterWindow& bust = ctx.bust;
   if (bust.Text1.text.empty()) {
-    robot.p.front_end.ShowMessageBox("Ormvale Final", " Yo Dumbass..Put in a room name",
+    ctx.desk.front_end.ShowMessageBox("Ormvale Final", " Yo Dumbass..Put in a room name",
                                      MessageBoxIcon::kInformation);
     return;
   }
   if (bust.Label1.caption == "Start") {
-    Bust(robot);
+    Bust(ctx);
   } else if (bust.Label1.caption == "Stop") {
     bust.stop_requested = true;
     BackToIdle(bust);
   }
 }
 
-void ExitRoomBuster(Robot& robot) {
-  RoomBusterWindow& bust = robot.bust;
+void ExitRoomBuster(RoomBusterContext& ctx) {
+  RoomBusterWindow& bust = ctx.bust;
   bust.Timer1.set_enabled(false);
   bust.stop_requested = true;
-  robot.server.form.window_state = WindowState::kNormal;
+  ctx.server.form.window_state = WindowState::kNormal;
   bust.form.visible = false;
 }
 
-void CloseClientMessageBox(Robot& robot) {
-  SendWindowClose(robot.p, robot.p.windows.FindWindow("#32770", "america Online"));
+void CloseClientMessageBox(RoomBusterContext& ctx) {
+  SendWindowClose(ctx.desk, ctx.desk.windows.FindWindow("#32770", "america Online"));
 }
 
 // The stop request is left alone: a bust still unwinding from before an Exit must end.
-void LoadRoomBuster(Robot& robot) {
-  RoomBusterWindow& bust = robot.bust;
+void LoadRoomBuster(RoomBusterContext& ctx) {
+  RoomBusterWindow& bust = ctx.bust;
   if (!bust.form.visible) {
     bust.Text1.text.clear();
     bust.Text1.sel_start = 0;
     BackToIdle(bust);
     ShowNormalStartButton(bust);
     ShowNormalExitButton(bust);
-    CenterWindow(robot.p, bust.form);
+    CenterWindow(ctx.desk, bust.form);
     bust.form.visible = true;
     bust.Timer1.set_enabled(true);
   }
-  KeepOnTop(robot.p, bust.form);
+  KeepOnTop(ctx.desk, bust.form);
 }
 
-void WireRoomBuster(Robot& robot) {
-  Robot* r = &robot;
-  RoomBusterWindow& bust = robot.bust;
+void WireRoomBuster(RoomBusterContext& ctx) {
+  RoomBusterContext* r = &ctx;
+  RoomBusterWindow& bust = ctx.bust;
   bust.Picture1.on_click = [r] { StartOrStopBust(*r); };
   bust.Picture3.on_click = [r] { ExitRoomBuster(*r); };
   bust.Timer1.set_on_timer([r] { CloseClientMessageBox(*r); });

@@ -14,12 +14,12 @@ using ChatRoomTest = SimClientTest;
 
 TEST_F(ChatRoomTest, RoomIsFoundOnlyWhileOpen) {
   Load(DefaultScenario());
-  const Hwnd room = FindChatRoom(p());
+  const Hwnd room = FindChatRoom(desk());
   ASSERT_NE(room, kNoWindow);
   EXPECT_NE(findchildbyclass(windows(), room, "_AOL_View"), kNoWindow);
   world().RunClientEvent("close-room");
   loop_.RunFor(Seconds(1));
-  EXPECT_EQ(FindChatRoom(p()), kNoWindow);
+  EXPECT_EQ(FindChatRoom(desk()), kNoWindow);
   EXPECT_FALSE(windows().IsWindow(room));
 }
 
@@ -27,7 +27,7 @@ TEST_F(ChatRoomTest, RoomListHoldsTheOthersInTheClientsOrder) {
   Load(DefaultScenario() + "[[member]]\nname = \"zorvbot\"\n");  // other case: someone else
   ListBox list;
   list.AddItem("old entry");
-  LoadRoomList(p(), list);
+  LoadRoomList(desk(), list);
   EXPECT_EQ(list.items(), (std::vector<std::string>{"Alice", "Bob", "zorvbot"}));
 }
 
@@ -36,7 +36,7 @@ TEST_F(ChatRoomTest, RoomListReadsPositionsUpTo25Only) {
   for (int i = 0; i < 30; ++i) toml += "[[member]]\nname = \"M" + std::to_string(i) + "\"\n";
   Load(toml);
   ListBox list;
-  LoadRoomList(p(), list);
+  LoadRoomList(desk(), list);
   // 26 positions read, wherever the client lists the robot itself.
   const std::vector<std::string> members = world().service().RoomMembers();
   ASSERT_EQ(members.size(), 33u);
@@ -51,7 +51,7 @@ TEST_F(ChatRoomTest, RoomListIsKeptWhenNotSignedOn) {
   Load("[client]\nscreen_name = \"\"\nlatency = 0.05\n");
   ListBox list;
   list.AddItem("Alice");
-  LoadRoomList(p(), list);
+  LoadRoomList(desk(), list);
   EXPECT_EQ(list.items(), (std::vector<std::string>{"Alice"}));
 }
 
@@ -59,13 +59,13 @@ TEST_F(ChatRoomTest, RoomListIsEmptiedWithoutARoom) {
   Load("[client]\nscreen_name = \"ZorvBot\"\nin_room = false\nlatency = 0.05\n");
   ListBox list;
   list.AddItem("Alice");
-  LoadRoomList(p(), list);
+  LoadRoomList(desk(), list);
   EXPECT_EQ(list.ListCount(), 0);
 }
 
 TEST_F(ChatRoomTest, LineIsSaidInTheRoomAsTheOperator) {
   Load(DefaultScenario());
-  SendChatLine(p(), "\x95\xA7\x95 hello room");
+  SendChatLine(desk(), "\x95\xA7\x95 hello room");
   loop_.RunFor(Seconds(1));
   ASSERT_FALSE(RoomLines().empty());
   EXPECT_EQ(RoomLines().back(), "ZorvBot: •§• hello room");
@@ -73,13 +73,13 @@ TEST_F(ChatRoomTest, LineIsSaidInTheRoomAsTheOperator) {
 
 TEST_F(ChatRoomTest, ReleaseComesFirstThenTextThenOneClick) {
   Load(DefaultScenario());
-  const Hwnd room = FindChatRoom(p());
+  const Hwnd room = FindChatRoom(desk());
   const Hwnd edit = findchildbyclass(windows(), room, "_AOL_Edit");
   const Hwnd send = windows().GetWindow(edit, kGwHwndNext);
   test::MessageRecorder recorder(windows());
   recorder.Watch(edit, "edit", {kWmSetText});
   recorder.Watch(send, "send", {kWmLButtonDown, kWmLButtonUp});
-  SendChatLine(p(), "");
+  SendChatLine(desk(), "");
   EXPECT_TRUE(recorder.Matches({{send, kWmLButtonUp},
                                 {edit, kWmSetText, 0, ""},
                                 {send, kWmLButtonDown},
@@ -88,20 +88,20 @@ TEST_F(ChatRoomTest, ReleaseComesFirstThenTextThenOneClick) {
   EXPECT_EQ(loop_.Now(), Seconds(1.02));  // the closing pause
 }
 
-TEST_F(ChatRoomTest, FocusGoesBackToTheConsoleOnlyWhenItIsOpen) {
+TEST_F(ChatRoomTest, EachLineSaidEndsWithTheCallersFollowUp) {
   Load(DefaultScenario());
-  Form chat("Chat");
-  flags_.chat_window = &chat;
-  SendChatLine(p(), "one");
-  EXPECT_TRUE(front_end_.focus_requests().empty());
-  flags_.ChatWindowOpen = true;
-  SendChatLine(p(), "two");
-  EXPECT_EQ(front_end_.focus_requests(), (std::vector<std::string>{"Chat"}));
+  std::vector<Duration> follow_ups;
+  desk().after_chat_line = [&] { follow_ups.push_back(loop_.Now()); };
+  const Duration start = loop_.Now();
+  SendChatLine(desk(), "one");
+  SendChatLine(desk(), "two");
+  // After the line's messages, before its closing pause.
+  EXPECT_EQ(follow_ups, (std::vector<Duration>{start, start + Seconds(0.02)}));
 }
 
 TEST_F(ChatRoomTest, LineWithoutARoomIsLostQuietly) {
   Load("[client]\nscreen_name = \"ZorvBot\"\nin_room = false\nlatency = 0.05\n");
-  SendChatLine(p(), "nobody hears this");
+  SendChatLine(desk(), "nobody hears this");
   loop_.RunFor(Seconds(1));
   EXPECT_TRUE(RoomLines().empty());
 }

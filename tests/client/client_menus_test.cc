@@ -16,7 +16,7 @@ class ClientMenusTest : public SimClientTest {
  protected:
   void SetUp() override {
     Load(DefaultScenario(GetGeneration()));
-    frame_ = FindClientFrame(p());
+    frame_ = FindClientFrame(desk());
     recorder_ = std::make_unique<test::MessageRecorder>(windows());
     recorder_->Watch(frame_, "frame", {kWmCommand});
   }
@@ -55,28 +55,28 @@ class ClientMenusTest : public SimClientTest {
 
 TEST_F(ClientMenusTest, CommandMatchesTheBeginningOfTheCaptions) {
   // "Keyword..." + TAB + "Ctrl+K": only the first 10 characters are compared.
-  EXPECT_TRUE(RunMenuCommand(p(), "Keyword...", "&Go To"));
-  EXPECT_TRUE(RunMenuCommand(p(), "Read &New Mail", "&Mail"));
+  EXPECT_TRUE(RunMenuCommand(desk(), "Keyword...", "&Go To"));
+  EXPECT_TRUE(RunMenuCommand(desk(), "Read &New Mail", "&Mail"));
   EXPECT_EQ(CommandsSent(), (std::vector<std::string>{"Keyword...\tCtrl+K",
                                                       "Read &New Mail\tCtrl+R"}));
 }
 
 TEST_F(ClientMenusTest, CommandCaptionsAreExactCaseAndMnemonicIncluded) {
-  EXPECT_FALSE(RunMenuCommand(p(), "Keyword...", "&go To"));
-  EXPECT_FALSE(RunMenuCommand(p(), "Read New Mail", "&Mail"));
+  EXPECT_FALSE(RunMenuCommand(desk(), "Keyword...", "&go To"));
+  EXPECT_FALSE(RunMenuCommand(desk(), "Read New Mail", "&Mail"));
   EXPECT_TRUE(CommandsSent().empty());
 }
 
 TEST_F(ClientMenusTest, MissingMenuOrItemEndsAfterTheLastPosition) {
-  EXPECT_FALSE(RunMenuCommand(p(), "Anything", "&Nothing"));
-  EXPECT_FALSE(RunMenuCommand(p(), "No Such Item", "Mem&bers"));
+  EXPECT_FALSE(RunMenuCommand(desk(), "Anything", "&Nothing"));
+  EXPECT_FALSE(RunMenuCommand(desk(), "No Such Item", "Mem&bers"));
   EXPECT_TRUE(CommandsSent().empty());
 }
 
 TEST_F(ClientMenusTest, CommandYieldsOncePerCaptionRead) {
   int ticks = 0;
   loop_.PostTask(Duration::zero(), [&] { ++ticks; });
-  RunMenuCommand(p(), "Keyword...", "&Go To");
+  RunMenuCommand(desk(), "Keyword...", "&Go To");
   EXPECT_EQ(ticks, 1);  // ran inside the search
   EXPECT_EQ(loop_.Now(), Seconds(1));  // and no time passed
 }
@@ -86,16 +86,16 @@ class ClientMenus25Test : public ClientMenusTest {
 };
 
 TEST_F(ClientMenus25Test, PreferencesDoesNotMatchSetPreferences) {
-  EXPECT_FALSE(RunMenuCommand(p(), "Preferences", "Mem&bers"));
-  EXPECT_TRUE(RunMenuCommand(p(), "Set Preferences\tCtrl+=", "Mem&bers"));
-  EXPECT_TRUE(RunMenuCommand(p(), "Read &Incoming Mail", "&Mail"));
+  EXPECT_FALSE(RunMenuCommand(desk(), "Preferences", "Mem&bers"));
+  EXPECT_TRUE(RunMenuCommand(desk(), "Set Preferences\tCtrl+=", "Mem&bers"));
+  EXPECT_TRUE(RunMenuCommand(desk(), "Read &Incoming Mail", "&Mail"));
   EXPECT_EQ(CommandsSent(), (std::vector<std::string>{"Set Preferences\tCtrl+=",
                                                       "Read &Incoming Mail"}));
 }
 
 TEST_F(ClientMenusTest, FirstContainingIgnoresCaseAndSendsOneCommand) {
   AddItem(MenuPosition("&Help"), 9001, "&About America Online again");
-  EXPECT_TRUE(RunFirstMenuItemContaining(p(), "&about america online"));
+  EXPECT_TRUE(RunFirstMenuItemContaining(desk(), "&about america online"));
   ASSERT_EQ(CommandsSent().size(), 1u);
   EXPECT_EQ(CommandsSent()[0].rfind("&About America Online", 0), 0u);
 }
@@ -103,10 +103,10 @@ TEST_F(ClientMenusTest, FirstContainingIgnoresCaseAndSendsOneCommand) {
 TEST_F(ClientMenusTest, FirstContainingReadsOnly29Characters) {
   AddItem(MenuPosition("&Help"), 9002, std::string(29, '.') + "Hidden");
   AddItem(MenuPosition("&Help"), 9003, std::string(23, '.') + "Hidden");  // ends at 29
-  EXPECT_TRUE(RunFirstMenuItemContaining(p(), "hidden"));
+  EXPECT_TRUE(RunFirstMenuItemContaining(desk(), "hidden"));
   EXPECT_EQ(CommandsSent(), (std::vector<std::string>{std::string(23, '.') + "Hidden"}));
   recorder_->Clear();
-  EXPECT_FALSE(RunFirstMenuItemContaining(p(), "no such text"));
+  EXPECT_FALSE(RunFirstMenuItemContaining(desk(), "no such text"));
   EXPECT_TRUE(CommandsSent().empty());
 }
 
@@ -117,23 +117,23 @@ TEST_F(ClientMenusTest, AllContainingRunsEveryMatchInMenuOrderWithoutYielding) {
   AddItem(MenuPosition("&Help"), 9007, std::string(49, '.') + "Jalo");  // past 49
   int ticks = 0;
   loop_.PostTask(Duration::zero(), [&] { ++ticks; });
-  EXPECT_EQ(RunMenuItemsContaining(p(), "Jalo"), 2);
+  EXPECT_EQ(RunMenuItemsContaining(desk(), "Jalo"), 2);
   EXPECT_EQ(CommandsSent(), (std::vector<std::string>{"Jalo file", "Jalo help"}));
   EXPECT_EQ(ticks, 0);
 }
 
 TEST_F(ClientMenusTest, SeparatorsReadAsADash) {
   // Every client menu has separators; " -" matches them, each one a command.
-  EXPECT_GT(RunMenuItemsContaining(p(), " -"), 0);
+  EXPECT_GT(RunMenuItemsContaining(desk(), " -"), 0);
 }
 
 using ClientMenusNoClientTest = SimClientTest;
 
 TEST_F(ClientMenusNoClientTest, NothingIsSentWithoutAFrame) {
   Load("[run]\nduration = 60\n");
-  EXPECT_FALSE(RunMenuCommand(p(), "Keyword...", "&Go To"));
-  EXPECT_FALSE(RunFirstMenuItemContaining(p(), "About"));
-  EXPECT_EQ(RunMenuItemsContaining(p(), "Jalo"), 0);
+  EXPECT_FALSE(RunMenuCommand(desk(), "Keyword...", "&Go To"));
+  EXPECT_FALSE(RunFirstMenuItemContaining(desk(), "About"));
+  EXPECT_EQ(RunMenuItemsContaining(desk(), "Jalo"), 0);
 }
 
 }  // namespace

@@ -19,13 +19,13 @@ class InstantMessagesTest : public SimClientTest {
   }
   std::vector<nlohmann::json> Ims() const { return world_->recorder().OfType("im"); }
   Hwnd ImWindow() {
-    return findchildbytitle(windows(), FindClientFrame(p()), "Send Instant Message");
+    return findchildbytitle(windows(), FindClientFrame(desk()), "Send Instant Message");
   }
 };
 
 TEST_F(InstantMessagesTest, DeliveredMessageSaysNothingInTheRoom) {
   Load(Scenario());
-  SendInstantMessage(p(), "Alice", "7 was sent", "\x95\xA7\x95");
+  SendInstantMessage(desk(), "Alice", "7 was sent", "\x95\xA7\x95");
   loop_.RunFor(Seconds(2));
   ASSERT_EQ(Ims().size(), 1u);
   EXPECT_EQ(Ims()[0]["to"], "Alice");
@@ -45,7 +45,7 @@ class UndeliveredImTest : public InstantMessagesTest,
 
 TEST_P(UndeliveredImTest, RoomIsToldInLowerCaseAndTheWindowsClose) {
   Load(Scenario());
-  SendInstantMessage(p(), GetParam().recipient, "7 was sent", "\x95\xA7\x95");
+  SendInstantMessage(desk(), GetParam().recipient, "7 was sent", "\x95\xA7\x95");
   loop_.RunFor(Seconds(2));
   ASSERT_EQ(Ims().size(), 1u);
   EXPECT_EQ(Ims()[0]["to"], GetParam().recipient);  // addressed exactly as given
@@ -62,12 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Replies, UndeliveredImTest,
 
 TEST_F(InstantMessagesTest, OpenWindowIsReusedWithoutAMenuCommand) {
   Load(Scenario());
-  ASSERT_NE(OpenInstantMessageWindow(p()), kNoWindow);
+  ASSERT_NE(OpenInstantMessageWindow(desk()), kNoWindow);
   const Hwnd im = ImWindow();
   test::MessageRecorder recorder(windows());
-  recorder.Watch(FindClientFrame(p()), "frame", {kWmCommand});
-  EXPECT_EQ(OpenInstantMessageWindow(p()), im);
-  SendInstantMessage(p(), "Alice", "3 was sent", "x");
+  recorder.Watch(FindClientFrame(desk()), "frame", {kWmCommand});
+  EXPECT_EQ(OpenInstantMessageWindow(desk()), im);
+  SendInstantMessage(desk(), "Alice", "3 was sent", "x");
   loop_.RunFor(Seconds(2));
   EXPECT_TRUE(recorder.OfMessage(kWmCommand).empty()) << recorder.Dump();
   ASSERT_EQ(Ims().size(), 1u);
@@ -84,7 +84,7 @@ class ImGenerationTest : public InstantMessagesTest,
 
 TEST_P(ImGenerationTest, TextGoesIntoTheGenerationsMessageBoxOnly) {
   Load(Scenario(GetParam().generation));
-  const Hwnd im = OpenInstantMessageWindow(p());
+  const Hwnd im = OpenInstantMessageWindow(desk());
   ASSERT_NE(im, kNoWindow);
   const Hwnd to = windows().GetWindow(findchildbytitle(windows(), im, "To:"), kGwHwndNext);
   const Hwnd after_to = windows().GetWindow(to, kGwHwndNext);
@@ -95,7 +95,7 @@ TEST_P(ImGenerationTest, TextGoesIntoTheGenerationsMessageBoxOnly) {
   const Hwnd box = GetParam().generation == 25 ? after_to : rich;
   ASSERT_NE(box, kNoWindow);
   EXPECT_EQ(windows().GetClassName(box), GetParam().box_class);
-  SendInstantMessage(p(), "Alice", "5 was sent", "x");
+  SendInstantMessage(desk(), "Alice", "5 was sent", "x");
   EXPECT_TRUE(recorder.Matches({{box, kWmSetText, 0, ""}, {box, kWmSetText, 0, "5 was sent"}}));
 }
 
@@ -105,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ImGenerationTest,
 
 TEST_F(InstantMessagesTest, SwitchSendsTheServerNoteAndClosesTheAcknowledgement) {
   Load(Scenario());
-  SwitchInstantMessages(p(), "$im_off");
+  SwitchInstantMessages(desk(), "$im_off");
   loop_.RunFor(Seconds(2));
-  SwitchInstantMessages(p(), "$im_on");
+  SwitchInstantMessages(desk(), "$im_on");
   loop_.RunFor(Seconds(2));
   ASSERT_EQ(Ims().size(), 2u);
   EXPECT_EQ(Ims()[0]["to"], "$im_off");
@@ -120,9 +120,9 @@ TEST_F(InstantMessagesTest, SwitchSendsTheServerNoteAndClosesTheAcknowledgement)
 
 TEST_F(InstantMessagesTest, NoClientMeansNoWindowAndANote) {
   Load("[run]\nduration = 60\n");
-  EXPECT_EQ(OpenInstantMessageWindow(p()), kNoWindow);
+  EXPECT_EQ(OpenInstantMessageWindow(desk()), kNoWindow);
   EXPECT_EQ(front_end_.notes().size(), 1u);
-  SendInstantMessage(p(), "Alice", "1 was sent", "x");  // gives up again, sends nothing
+  SendInstantMessage(desk(), "Alice", "1 was sent", "x");  // gives up again, sends nothing
   EXPECT_TRUE(Ims().empty());
 }
 

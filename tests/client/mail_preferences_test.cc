@@ -24,10 +24,10 @@ TEST_P(MailPreferencesGenerationTest, EndsWithConfirmClearedAndCloseSet) {
   // The client starts with the opposite of what the robot needs.
   ASSERT_TRUE(world().client().mail_preferences().confirm_after_send);
   ASSERT_FALSE(world().client().mail_preferences().close_after_send);
-  EXPECT_TRUE(SetMailPreferences(p()));
+  EXPECT_TRUE(SetMailPreferences(desk()));
   EXPECT_FALSE(world().client().mail_preferences().confirm_after_send);
   EXPECT_TRUE(world().client().mail_preferences().close_after_send);
-  const Hwnd frame = FindClientFrame(p());
+  const Hwnd frame = FindClientFrame(desk());
   EXPECT_EQ(findchildbytitle(windows(), frame, "Preferences"), kNoWindow);
   EXPECT_EQ(windows().FindWindow("_AOL_MODAL", "Mail Preferences"), kNoWindow);
   EXPECT_TRUE(front_end_.notes().empty());
@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Generations, MailPreferencesGenerationTest, ::testing::
 
 TEST_F(MailPreferencesTest, RunningTwiceKeepsTheOptions) {
   Load(DefaultScenario());
-  EXPECT_TRUE(SetMailPreferences(p()));
-  EXPECT_TRUE(SetMailPreferences(p()));
+  EXPECT_TRUE(SetMailPreferences(desk()));
+  EXPECT_TRUE(SetMailPreferences(desk()));
   EXPECT_FALSE(world().client().mail_preferences().confirm_after_send);
   EXPECT_TRUE(world().client().mail_preferences().close_after_send);
 }
@@ -72,7 +72,7 @@ TEST_F(MailPreferencesTest, ButtonsAreClickedUntilTheClientAnswers) {
   // A slow client: a click takes 0.2 s, the client 0.5 s to react to it.
   Load("[client]\nscreen_name = \"ZorvBot\"\nlatency = 0.5\n");
   settings_.platform_tick = Seconds(0.001);
-  const Hwnd frame = FindClientFrame(p());
+  const Hwnd frame = FindClientFrame(desk());
   ClickCounter mail_button(loop_, windows(), [&] {
     const Hwnd prefs = findchildbytitle(windows(), frame, "Preferences");
     return windows().GetWindow(findchildbytitle(windows(), prefs, "Mail"), kGwHwndNext);
@@ -81,7 +81,7 @@ TEST_F(MailPreferencesTest, ButtonsAreClickedUntilTheClientAnswers) {
     return findchildbytitle(windows(), windows().FindWindow("_AOL_MODAL", "Mail Preferences"),
                             "OK");
   });
-  EXPECT_TRUE(SetMailPreferences(p()));
+  EXPECT_TRUE(SetMailPreferences(desk()));
   EXPECT_GE(mail_button.clicks(), 2);
   EXPECT_GE(ok_button.clicks(), 2);
   EXPECT_TRUE(world().client().mail_preferences().close_after_send);
@@ -93,10 +93,10 @@ TEST_F(MailPreferencesTest, GenerationPicksThePreferencesItem) {
     SCOPED_TRACE(generation);
     world_.reset();
     Load(DefaultScenario(generation));
-    const Hwnd frame = FindClientFrame(p());
+    const Hwnd frame = FindClientFrame(desk());
     test::MessageRecorder recorder(windows());
     recorder.Watch(frame, "frame", {kWmCommand});
-    SetMailPreferences(p());
+    SetMailPreferences(desk());
     ASSERT_FALSE(recorder.OfMessage(kWmCommand).empty());
     const WParam id = recorder.OfMessage(kWmCommand).front().wparam;
     char caption[64] = {};
@@ -109,7 +109,7 @@ TEST_F(MailPreferencesTest, GenerationPicksThePreferencesItem) {
 TEST_F(MailPreferencesTest, NoClientGivesUpAtTheLimitAndTellsTheOperator) {
   Load("[run]\nduration = 60\n");
   const TimePoint start = loop_.Now();
-  EXPECT_FALSE(SetMailPreferences(p()));
+  EXPECT_FALSE(SetMailPreferences(desk()));
   EXPECT_EQ(loop_.Now() - start, settings_.window_wait_limit);
   ASSERT_EQ(front_end_.notes().size(), 1u);
   EXPECT_NE(front_end_.notes()[0].find("Preferences"), std::string::npos);

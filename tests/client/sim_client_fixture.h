@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/platform.h"
+#include "client/desktop.h"
 #include "forms/headless_front_end.h"
 #include "sim/scenario.h"
 #include "sim/sim_world.h"
@@ -30,13 +30,13 @@ class SimClientTest : public ::testing::Test {
     sim::ScenarioLoadResult loaded = sim::LoadScenarioText(toml, "test.toml");
     ASSERT_FALSE(loaded.error) << loaded.error->ToString();
     world_ = std::make_unique<sim::SimWorld>(*loaded.scenario, loop_);
-    platform_ = std::make_unique<Platform>(Platform{loop_, world_->window_system(),
+    desktop_ = std::make_unique<Desktop>(Desktop{loop_, world_->window_system(),
                                                     world_->client_library(), front_end_,
-                                                    settings_, flags_});
+                                                    settings_});
     loop_.RunFor(Seconds(1));  // let the client settle
   }
 
-  Platform& p() { return *platform_; }
+  Desktop& desk() { return *desktop_; }
   sim::SimWorld& world() { return *world_; }
   sim::SimWindowSystem& windows() { return world_->window_system(); }
 
@@ -52,9 +52,8 @@ class SimClientTest : public ::testing::Test {
   Settings settings_;
   EventLoop loop_{ClockKind::kVirtual, settings_};
   HeadlessFrontEnd front_end_;
-  SharedFlags flags_;
   std::unique_ptr<sim::SimWorld> world_;
-  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<Desktop> desktop_;
 };
 
 }  // namespace zorv

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "client/platform.h"
+#include "client/desktop.h"
 #include "forms/headless_front_end.h"
 #include "sim/sim_window_system.h"
 
@@ -27,8 +27,7 @@ class WindowTreeTest : public ::testing::Test {
   sim::SimWindowSystem windows_{loop_};
   NoClientLibrary library_;
   HeadlessFrontEnd front_end_;
-  SharedFlags flags_;
-  Platform p_{loop_, windows_, library_, front_end_, settings_, flags_};
+  Desktop p_{loop_, windows_, library_, front_end_, settings_};
 };
 
 }  // namespace zorv

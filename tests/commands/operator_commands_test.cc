@@ -9,9 +9,9 @@
 #include "client/client_menus.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
-#include "commands/menu_form.h"
-#include "server/robot.h"
-#include "server/robot_fixture.h"
+#include "server/menu_form.h"
+#include "robot/robot.h"
+#include "robot/robot_fixture.h"
 
 namespace zorv {
 namespace {
@@ -222,14 +222,14 @@ TEST_F(OperatorCommandsTest, ImsOffAndOnSwitchTheRobotsInstantMessages) {
   EXPECT_EQ(ims[0]["to"], "$im_off");
   EXPECT_EQ(ims[1]["to"], "$im_on");
   for (const auto& im : ims) EXPECT_EQ(im["text"], " Zorv Server");
-  EXPECT_EQ(p().windows.FindWindow("#32770", "America Online"), kNoWindow);
+  EXPECT_EQ(desk().windows.FindWindow("#32770", "America Online"), kNoWindow);
 }
 
 TEST_F(OperatorCommandsTest, KillWaitOpensTheAboutBoxAndClosesIt) {
   Start(DefaultScenario());
   Menu("Kill wait");
   EXPECT_TRUE(front_end_.notes().empty());  // the About box came and was found
-  EXPECT_EQ(p().windows.FindWindow("_AOL_Modal", std::nullopt), kNoWindow);
+  EXPECT_EQ(desk().windows.FindWindow("_AOL_Modal", std::nullopt), kNoWindow);
   EXPECT_TRUE(front_end_.message_boxes().empty());
 }
 
@@ -328,7 +328,7 @@ TEST_F(OperatorCommandsExitTest, RefusedWhileTheServerRuns) {
   MarkRunning(robot().server);
   Touch(data_dir_ / "zorv.tmp");
   Menu("gddfhdfhdfg");
-  EXPECT_FALSE(robot().ended);
+  EXPECT_FALSE(robot().ended());
   EXPECT_FALSE(loop_.quitting());
   EXPECT_TRUE(std::filesystem::exists(data_dir_ / "zorv.tmp"));
   EXPECT_TRUE(front_end_.message_boxes().empty());
@@ -343,7 +343,7 @@ TEST_F(OperatorCommandsExitTest, DeletesOnlyTheWorkingFilesAndEnds) {
   }
   std::filesystem::create_directory(data_dir_ / "zorvdir.tmp");
   Menu("Exit");
-  EXPECT_TRUE(robot().ended);
+  EXPECT_TRUE(robot().ended());
   EXPECT_TRUE(loop_.quitting());
   for (const char* gone : {"zorv.tmp", "zorv1.tmp", "ZORV2.TMP"}) {
     EXPECT_FALSE(std::filesystem::exists(data_dir_ / gone)) << gone;
@@ -358,38 +358,38 @@ TEST_F(OperatorCommandsExitTest, DeletesOnlyTheWorkingFilesAndEnds) {
 }
 
 // Exit with `source_item` checked, both mailbox windows open.
-void ExpectExitClosesOnly(Robot& robot, Platform& p, const char* source_item, const char* closed,
+void ExpectExitClosesOnly(Robot& robot, Desktop& desk, const char* source_item, const char* closed,
                           const char* kept) {
-  RunMenuCommand(p, "Read &New Mail", "&Mail");
-  RunMenuCommand(p, "Read &Incoming FlashMail", "&Mail");
-  p.loop.RunFor(Seconds(1));
+  RunMenuCommand(desk, "Read &New Mail", "&Mail");
+  RunMenuCommand(desk, "Read &Incoming FlashMail", "&Mail");
+  desk.loop.RunFor(Seconds(1));
   const auto mailbox = [&](const char* caption) {
-    return findchildbytitle(p.windows, FindClientFrame(p), caption);
+    return findchildbytitle(desk.windows, FindClientFrame(desk), caption);
   };
   ASSERT_NE(mailbox(closed), kNoWindow);
   ASSERT_NE(mailbox(kept), kNoWindow);
   robot.menu_form.form.FindMenuItem(source_item)->Click();
   robot.menu_form.gddfhdfhdfg.Click();
-  EXPECT_TRUE(robot.ended);
+  EXPECT_TRUE(robot.ended());
   EXPECT_EQ(mailbox(closed), kNoWindow);
   EXPECT_NE(mailbox(kept), kNoWindow);
 }
 
 TEST_F(OperatorCommandsExitTest, WithNewMailClosesOnlyNewMail) {
   Start(DefaultScenario());
-  ExpectExitClosesOnly(robot(), p(), "itemNewMail", "New Mail", "Incoming FlashMail");
+  ExpectExitClosesOnly(robot(), desk(), "itemNewMail", "New Mail", "Incoming FlashMail");
 }
 
 TEST_F(OperatorCommandsExitTest, WithFlashMailClosesOnlyIncomingFlashMail) {
   Start(DefaultScenario());
-  ExpectExitClosesOnly(robot(), p(), "itemFlashMail", "Incoming FlashMail", "New Mail");
+  ExpectExitClosesOnly(robot(), desk(), "itemFlashMail", "Incoming FlashMail", "New Mail");
 }
 
 TEST_F(OperatorCommandsExitTest, WithoutAClientStillEnds) {
   Start("", /*load=*/false);
   Touch(data_dir_ / "zorv.tmp");
   Menu("gddfhdfhdfg");
-  EXPECT_TRUE(robot().ended);
+  EXPECT_TRUE(robot().ended());
   EXPECT_FALSE(std::filesystem::exists(data_dir_ / "zorv.tmp"));
 }
 

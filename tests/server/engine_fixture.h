@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "robot_fixture.h"
+#include "robot/robot_fixture.h"
 
 namespace zorv {
 

@@ -55,7 +55,7 @@ TEST_F(FindTest, MatchesAreMailedInLowerCaseAndTheTickGoesOn) {
   EXPECT_EQ(results["to"], nlohmann::json::array({"Alice"}));
   EXPECT_EQ(results["subject"], "•§• òrmvàlè fìnàl sèrvèr  •results•");
   const std::string body = results["body"];
-  EXPECT_EQ(body, Cp1252ToUtf8(BuildMailBanner(robot(), RequestLine::kOmit,
+  EXPECT_EQ(body, Cp1252ToUtf8(BuildMailBanner(engine(), RequestLine::kOmit,
                                                BannerEnding::kSearchResults, "ELVIS")) +
                       "\r\n( 0) elvis - live 1977\r\n( 3) elvis - hawaii\r\n");
   EXPECT_NE(body.find("find results for  \"elvis\"\r\n"), std::string::npos);

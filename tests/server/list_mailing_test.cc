@@ -62,7 +62,7 @@ TEST_P(ListMailingSizeTest, LongListsGoOutInNumberedPartsEndingAtLineEnds) {
   ASSERT_EQ(file.size(), GetParam().size);
   WriteFile("zorv.tmp", file);
   Wait({"Alice"});
-  EXPECT_EQ(ServeListMailing(robot()), TickFlow::kEndTick);
+  EXPECT_EQ(ServeListMailing(engine()), TickFlow::kEndTick);
   RunFor(1);
 
   ASSERT_EQ(Mails().size(), GetParam().subjects.size());
@@ -112,7 +112,7 @@ TEST_P(ListMailingGroupTest, EveryoneIsMailedAndAnnouncedInGroupsOfThree) {
   WriteFile("zorv.tmp", "\n\t\x8B 0\x9B one\r\n");
   const std::vector<std::string> names = Names("M", GetParam().members);
   Wait(names);
-  ServeListMailing(robot());
+  ServeListMailing(engine());
   RunFor(1);
 
   ASSERT_EQ(Mails().size(), 1u);
@@ -153,7 +153,7 @@ TEST_F(ListMailingTest, FullMailboxDropsTheMemberAndTheOthersGetThePartAgain) {
   StartMailing(Scenario("[[member]]\nname = \"Carol\"\nmailbox = \"full\"\n"));
   WriteFile("zorv.tmp", "\n\t\x8B 0\x9B one\r\n");
   Wait({"Alice", "Carol", "Bob"});
-  ServeListMailing(robot());
+  ServeListMailing(engine());
   RunFor(1);
 
   ASSERT_EQ(RefusedMails().size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(ListMailingTest, ComposeWindowOfTheOlderLayout) {
   StartMailing(Scenario({}, 25));
   WriteFile("zorv.tmp", "\n\t\x8B 0\x9B one\r\n");
   Wait({"Alice"});
-  ServeListMailing(robot());
+  ServeListMailing(engine());
   RunFor(1);
   ASSERT_EQ(Mails().size(), 1u);
   EXPECT_EQ(PartOf(Mails()[0]), "\n\t‹ 0› one\r\n");
@@ -193,7 +193,7 @@ TEST_P(ListMailingCountdownTest, CountdownIsRestartedFromTheTiming) {
   robot().menu_form.min1.checked = false;
   robot().menu_form.form.FindMenuItem(GetParam().timing)->checked = true;
   robot().server.Label25.caption = GetParam().before;
-  ServeListMailing(robot());
+  ServeListMailing(engine());
   EXPECT_EQ(robot().server.Label25.caption, GetParam().after);
   EXPECT_TRUE(Mails().empty());
 }
@@ -223,7 +223,7 @@ TEST_F(ListMailingTest, SendListAsAskedMailsOnEveryTick) {
 TEST_F(ListMailingTest, MissingFileKeepsTheMembersWaiting) {
   StartMailing();
   Wait({"Alice"});
-  ServeListMailing(robot());
+  ServeListMailing(engine());
 
   EXPECT_EQ(robot().server.List4.items(), (std::vector<std::string>{"Alice"}));
   EXPECT_EQ(robot().server.Label25.caption, "1");

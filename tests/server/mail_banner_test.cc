@@ -36,18 +36,18 @@ class MailBannerTest : public ServingTest {
 };
 
 TEST_F(MailBannerTest, ForwardBannerNamesTheRequest) {
-  EXPECT_EQ(BuildMailBanner(robot(), RequestLine::kInclude, BannerEnding::kPlain),
+  EXPECT_EQ(BuildMailBanner(engine(), RequestLine::kInclude, BannerEnding::kPlain),
             Common() + "\x95\xA7\x95 your request -\x9B 12\r\n\t" + Counts() + "\r\r\r");
 }
 
 TEST_F(MailBannerTest, ListBannerLeavesTheRequestOut) {
-  EXPECT_EQ(BuildMailBanner(robot(), RequestLine::kOmit, BannerEnding::kPlain),
+  EXPECT_EQ(BuildMailBanner(engine(), RequestLine::kOmit, BannerEnding::kPlain),
             Common() + Counts() + "\r\r\r");
 }
 
 TEST_F(MailBannerTest, SearchBannerEndsWithTheTermInLowerCase) {
   EXPECT_EQ(
-      BuildMailBanner(robot(), RequestLine::kOmit, BannerEnding::kSearchResults, "ELVIS \xC0"),
+      BuildMailBanner(engine(), RequestLine::kOmit, BannerEnding::kSearchResults, "ELVIS \xC0"),
       Common() + Counts() + "\r\n\t\x95\xA7\x95 find results for  \"elvis \xE0\"\r\n");
 }
 

@@ -23,7 +23,7 @@ TEST_P(MailListGenerationTest, FlashMailGivesEntriesFileAndProgress) {
             "[[mail]]\nsubject = \"three\"\n[[mail]]\nsubject = \"new only\"\nbox = \"new\"\n",
         /*load=*/false);
   robot().menu_form.itemFlashMail.checked = true;
-  BuildMailList(robot());
+  BuildMailList(engine());
 
   const ServerWindow& s = robot().server;
   EXPECT_EQ(s.List2.items(), (std::vector<std::string>{"( 0) one", "( 1) two", "( 2) three"}));
@@ -35,7 +35,7 @@ TEST_P(MailListGenerationTest, FlashMailGivesEntriesFileAndProgress) {
   EXPECT_TRUE(s.Label6.visible);
   EXPECT_TRUE(s.Label7.visible);
   EXPECT_EQ(front_end_.sounds(), (std::vector<std::string>{"zorv2.wav"}));
-  EXPECT_FALSE(robot().building_mail_list);
+  EXPECT_FALSE(engine().building_mail_list);
   EXPECT_TRUE(front_end_.notes().empty());
 }
 
@@ -74,7 +74,7 @@ TEST_F(MailListTest, ClosedClientEmptiesTheListAndKeepsTheBanner) {
   world().RunClientEvent("quit");
   RunFor(1);
 
-  BuildMailList(robot());
+  BuildMailList(engine());
   const ServerWindow& s = robot().server;
   EXPECT_TRUE(s.List2.items().empty());
   EXPECT_TRUE(s.Label21.visible);
@@ -87,7 +87,7 @@ TEST_F(MailListTest, ClosedClientEmptiesTheListAndKeepsTheBanner) {
 TEST_F(MailListTest, EmptyMailboxLeavesThePreviousFile) {
   StartServing(ScenarioWithMails({}), /*build=*/false);
   WriteFile("zorv.tmp", "previous list\r\n");
-  BuildMailList(robot());
+  BuildMailList(engine());
 
   EXPECT_TRUE(robot().server.List2.items().empty());
   EXPECT_EQ(ReadFile("zorv.tmp"), "previous list\r\n");
@@ -99,16 +99,16 @@ TEST_F(MailListTest, NewMailWaitsForTheOperatorAndIgnoresASecondPress) {
   UseNewMail();
   std::vector<std::string> seen_before_confirm;
   loop_.PostTask(Seconds(2), [&] {
-    BuildMailList(robot());  // the second press
+    BuildMailList(engine());  // the second press
     seen_before_confirm = robot().server.List2.items();
   });
-  loop_.PostTask(Seconds(5), [this] { flags_.MailLoaded = true; });
-  BuildMailList(robot());
+  loop_.PostTask(Seconds(5), [this] { robot().flags.MailLoaded = true; });
+  BuildMailList(engine());
 
   EXPECT_TRUE(seen_before_confirm.empty());
   EXPECT_EQ(robot().server.List2.items(), (std::vector<std::string>{"( 0) First", "( 1) Second"}));
   EXPECT_EQ(std::count(front_end_.sounds().begin(), front_end_.sounds().end(), "zorv2.wav"), 1);
-  EXPECT_FALSE(robot().building_mail_list);
+  EXPECT_FALSE(engine().building_mail_list);
 }
 
 TEST_F(MailListTest, OperatorWhoNeverConfirmsEndsTheBuild) {
@@ -116,15 +116,15 @@ TEST_F(MailListTest, OperatorWhoNeverConfirmsEndsTheBuild) {
   UseNewMail();
   settings_.operator_wait_limit = Seconds(60);
   robot().form2.form.visible = true;  // as the prompt would be
-  BuildMailList(robot());
+  BuildMailList(engine());
 
   EXPECT_TRUE(robot().server.List2.items().empty());
   EXPECT_FALSE(robot().form2.form.visible);
   ASSERT_EQ(front_end_.notes().size(), 1u);
-  EXPECT_FALSE(robot().building_mail_list);
+  EXPECT_FALSE(engine().building_mail_list);
 
-  loop_.PostTask(Seconds(1), [this] { flags_.MailLoaded = true; });
-  BuildMailList(robot());  // a later press builds again
+  loop_.PostTask(Seconds(1), [this] { robot().flags.MailLoaded = true; });
+  BuildMailList(engine());  // a later press builds again
   EXPECT_EQ(robot().server.List2.ListCount(), 1);
 }
 

@@ -112,7 +112,7 @@ TEST_F(RequestIntakeTest, BannedSpeakerIsIgnoredWhateverTheCaseButEchoed) {
   ServerWindow& s = robot().server;
   s.List7.AddItem("ALICE");
   s.List7.AddItem("\xC9mile");  // Émile
-  p().flags.ChatWindowOpen = true;
+  robot().flags.ChatWindowOpen = true;
 
   Say("Alice", "!robot send 1");
   Say("\xE9mile", "!robot send list");  // émile
@@ -130,34 +130,34 @@ TEST_F(RequestIntakeTest, BannedSpeakerIsIgnoredWhateverTheCaseButEchoed) {
 TEST_F(RequestIntakeTest, EchoesWhileStoppedAndQueuesNothing) {
   robot().server.ServingEnabled = false;
   robot().chat.Text1.text = "earlier";
-  p().flags.ChatWindowOpen = true;
+  robot().flags.ChatWindowOpen = true;
   Say("Alice", "!robot send 1");
   EXPECT_EQ(robot().chat.Text1.text, "earlier\r\nAlice:\t!robot send 1");
   EXPECT_EQ(robot().chat.Text1.sel_start, static_cast<int>(robot().chat.Text1.text.size()));
   EXPECT_EQ(robot().server.List3.ListCount(), 0);
 
-  p().flags.ChatWindowOpen = false;
+  robot().flags.ChatWindowOpen = false;
   Say("Alice", "!robot send 2");
   EXPECT_EQ(robot().chat.Text1.text, "earlier\r\nAlice:\t!robot send 1");
 }
 
 TEST_F(RequestIntakeTest, LineWithoutColonHasNoSpeakerAndIsDropped) {
-  p().flags.ChatWindowOpen = true;
+  robot().flags.ChatWindowOpen = true;
   const std::string line = "\r\n!robot send 1";
-  TakeChatLine(robot(), reinterpret_cast<LParam>(line.c_str()));
+  TakeChatLine(engine(), reinterpret_cast<LParam>(line.c_str()));
   EXPECT_EQ(robot().server.List3.ListCount(), 0);
   EXPECT_EQ(robot().chat.Text1.text, line);
 
   // A speaker name is what lies between the CR LF and the first colon.
-  TakeChatText(robot(), "\r\nAl:ice:\t!robot send 1");
+  TakeChatText(engine(), "\r\nAl:ice:\t!robot send 1");
   EXPECT_EQ(robot().server.List3.ListCount(), 0);  // the text is "ce:\t!robot send 1"
-  TakeChatText(robot(), "\r\nCarol:\t!robot send 4");
+  TakeChatText(engine(), "\r\nCarol:\t!robot send 4");
   EXPECT_EQ(robot().server.List3.items(), (Entries{"Carol - SEND 4"}));
 }
 
 TEST_F(RequestIntakeTest, TheRobotsOwnAnnouncementsAreNoRequests) {
   Say("Alice", "hello");
-  TakeChatText(robot(), "\r\nRobot:\t\x95\xA7\x95 !robot send list \xB7 for list");
+  TakeChatText(engine(), "\r\nRobot:\t\x95\xA7\x95 !robot send list \xB7 for list");
   EXPECT_EQ(robot().server.List4.ListCount(), 0);
   EXPECT_EQ(robot().server.List3.ListCount(), 0);
 }

@@ -63,7 +63,7 @@ TEST_P(ServeSendArgumentTest, IndexIsRoundedAndCheckedAgainstTheMailList) {
   StartServing(ScenarioWithMails(TenMails()));
   QueueSend("Alice", GetParam().argument);
   robot().server.List5.AddItem("Bob;NOTHING LIKE IT");
-  ServingTick(robot());
+  ServingTick(engine());
   RunFor(1);
 
   EXPECT_TRUE(robot().server.List3.items().empty());
@@ -186,12 +186,12 @@ INSTANTIATE_TEST_SUITE_P(ServeSendNotices, ServeSendNoticeTest,
 TEST_F(ServeSendTest, NewMailIsKeptAsNew) {
   StartServing(ScenarioWithMails({"One", "Two"}, {}, "new"), /*build=*/false);
   UseNewMail();
-  loop_.PostTask(Seconds(3), [this] { flags_.MailLoaded = true; });
-  BuildMailList(robot());
+  loop_.PostTask(Seconds(3), [this] { robot().flags.MailLoaded = true; });
+  BuildMailList(engine());
   ASSERT_EQ(robot().server.List2.ListCount(), 2);
-  const Hwnd keep = findchildbytitle(p().windows, ClientChild("New Mail"), "Keep As New");
+  const Hwnd keep = findchildbytitle(desk().windows, ClientChild("New Mail"), "Keep As New");
   ASSERT_NE(keep, kNoWindow);
-  test::MessageRecorder recorder(p().windows);
+  test::MessageRecorder recorder(desk().windows);
   recorder.Watch(keep, "keep", {kWmLButtonDown});
 
   QueueSend("Alice", "1");
@@ -316,7 +316,7 @@ TEST_F(ServeSendTest, TickCalledAgainWhileAtWorkDoesNothing) {
   bool called_inside = false;
   loop_.PostTask(Seconds(0.5), [this, &called_inside] {
     called_inside = true;
-    ServingTick(robot());
+    ServingTick(engine());
   });
   Tick();
 

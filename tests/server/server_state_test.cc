@@ -48,10 +48,10 @@ TEST_F(ServerStateTest, StatusClockWrapsAtMidnight) {
 TEST_F(ServerStateTest, HousekeepingClosesTheMemberProfileWindow) {
   Start(DefaultScenario());
   const auto profile = [&] {
-    return findchildbytitle(p().windows, FindClientFrame(p()), "Get a Member's Profile");
+    return findchildbytitle(desk().windows, FindClientFrame(desk()), "Get a Member's Profile");
   };
   robot().server.Timer3.set_enabled(false);
-  ASSERT_TRUE(RunMenuCommand(p(), "Get a Member's Profile", "Mem&bers"));
+  ASSERT_TRUE(RunMenuCommand(desk(), "Get a Member's Profile", "Mem&bers"));
   RunFor(1);
   ASSERT_NE(profile(), kNoWindow) << "the client never opened the window";
 
@@ -127,7 +127,7 @@ TEST_F(ServerStateTest, StatusCountersShowTheQueueAndLogCounts) {
   s.List4.AddItem("Bob");
   s.List4.AddItem("Carol");
   for (int i = 0; i < 3; ++i) s.List15.AddItem("Alice");
-  RefreshStatusCounters(robot());
+  RefreshStatusCounters(engine());
   EXPECT_EQ(robot().form3.Label5.caption, "1");
   EXPECT_EQ(robot().form3.Label6.caption, "2");
   EXPECT_EQ(robot().form3.Label7.caption, "3");

@@ -11,7 +11,7 @@
 #include "client/mail_preferences.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
-#include "robot_fixture.h"
+#include "robot/robot_fixture.h"
 #include "server/mail_list_builder.h"
 #include "server/serving_tick.h"
 
@@ -40,7 +40,7 @@ class ServingTest : public RobotTest {
 
   void StartServing(const std::string& toml, bool build = true) {
     Start(toml, /*load=*/false);
-    ASSERT_TRUE(SetMailPreferences(p()));
+    ASSERT_TRUE(SetMailPreferences(desk()));
     MenuForm& menu = robot().menu_form;
     menu.itemFlashMail.checked = true;
     menu.Notchat.checked = true;
@@ -49,7 +49,7 @@ class ServingTest : public RobotTest {
     robot().server.Label25.caption = "1";
     robot().server.ServingEnabled = true;
     if (build) {
-      BuildMailList(robot());
+      BuildMailList(engine());
       ASSERT_GT(robot().server.List2.ListCount(), 0);
     }
   }
@@ -60,7 +60,7 @@ class ServingTest : public RobotTest {
   }
 
   void Tick() {
-    ServingTick(robot());
+    ServingTick(engine());
     RunFor(1);  // the client's last reactions
   }
   void QueueSend(const std::string& name, const std::string& argument) {
@@ -68,9 +68,9 @@ class ServingTest : public RobotTest {
   }
 
   Hwnd ClientChild(std::string_view title) {
-    return findchildbytitle(p().windows, FindClientFrame(p()), title);
+    return findchildbytitle(desk().windows, FindClientFrame(desk()), title);
   }
-  Hwnd MessageBoxUp() { return p().windows.FindWindow("#32770", "America Online"); }
+  Hwnd MessageBoxUp() { return desk().windows.FindWindow("#32770", "America Online"); }
 
   std::string ReadFile(const std::string& name) {
     std::ifstream in(robot().DataFile(name), std::ios::binary);

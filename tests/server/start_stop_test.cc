@@ -170,7 +170,7 @@ TEST_F(StartStopTest, ChatHookIsAttachedOnlyOnce) {
   ClickStartStop();
   ClickStartStop();
   ASSERT_EQ(robot().server.Label19.caption, "Stop");
-  p().flags.ChatWindowOpen = true;
+  robot().flags.ChatWindowOpen = true;
   robot().chat.Text1.text.clear();
   Say("Bob", "hi");
   EXPECT_EQ(robot().chat.Text1.text, "\r\nBob:\thi");
@@ -252,7 +252,7 @@ TEST_F(StartStopTest, ServeChatMinimisesTheMainWindowAndOpensTheConsole) {
   ClickStartStop();
   EXPECT_EQ(robot().server.form.window_state, WindowState::kMinimized);
   EXPECT_TRUE(robot().chat.form.visible);
-  EXPECT_TRUE(p().flags.ChatWindowOpen);
+  EXPECT_TRUE(robot().flags.ChatWindowOpen);
   EXPECT_EQ(robot().server.Label19.caption, "Stop");
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "server/robot.h"
-#include "server/robot_fixture.h"
-#include "windows/aux_window_handlers.h"
+#include "robot/robot.h"
+#include "robot/robot_fixture.h"
+#include "windows/chat_console_input.h"
 
 namespace zorv {
 namespace {
@@ -13,9 +13,9 @@ using ChatConsoleTest = RobotTest;
 
 TEST_F(ChatConsoleTest, LoadingOpensAFreshLogAndSetsTheFlag) {
   Start(DefaultScenario());
-  LoadChatConsole(robot());
+  LoadChatConsole(robot().chat_console);
   const ChatConsole& chat = robot().chat;
-  EXPECT_TRUE(flags_.ChatWindowOpen);
+  EXPECT_TRUE(robot().flags.ChatWindowOpen);
   EXPECT_TRUE(chat.form.visible);
   EXPECT_TRUE(chat.form.topmost);
   EXPECT_EQ(chat.form.left, (9600 - 6255) / 2);
@@ -25,7 +25,7 @@ TEST_F(ChatConsoleTest, LoadingOpensAFreshLogAndSetsTheFlag) {
 
 TEST_F(ChatConsoleTest, EnterSendsExactlyTheLineAndClearsTheInput) {
   Start(DefaultScenario());
-  LoadChatConsole(robot());
+  LoadChatConsole(robot().chat_console);
   RunFor(1);  // the load step's own lines come back first
   struct Case {
     const char* typed;
@@ -47,7 +47,7 @@ TEST_F(ChatConsoleTest, EnterSendsExactlyTheLineAndClearsTheInput) {
 
 TEST_F(ChatConsoleTest, OtherKeysAreLeftToTheBox) {
   Start(DefaultScenario());
-  LoadChatConsole(robot());
+  LoadChatConsole(robot().chat_console);
   RunFor(1);
   const std::size_t before = RobotLines().size();
   robot().chat.Text2.text = "typing";
@@ -62,13 +62,13 @@ TEST_F(ChatConsoleTest, OtherKeysAreLeftToTheBox) {
 TEST_F(ChatConsoleTest, ExitRestoresTheMainWindowAndClearsTheFlag) {
   Start(DefaultScenario());
   robot().server.form.window_state = WindowState::kMinimized;  // as Start leaves it
-  LoadChatConsole(robot());
+  LoadChatConsole(robot().chat_console);
   robot().chat.Text1.text += "\r\nAlice:\thi";
   Click("Chat.Panel3D3");
   EXPECT_EQ(robot().server.form.window_state, WindowState::kNormal);
-  EXPECT_FALSE(flags_.ChatWindowOpen);
+  EXPECT_FALSE(robot().flags.ChatWindowOpen);
   EXPECT_FALSE(robot().chat.form.visible);
-  LoadChatConsole(robot());  // the log of the last opening is gone
+  LoadChatConsole(robot().chat_console);  // the log of the last opening is gone
   EXPECT_EQ(robot().chat.Text1.text, "\r\n");
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "server/robot.h"
-#include "server/robot_fixture.h"
+#include "robot/robot.h"
+#include "robot/robot_fixture.h"
 
 namespace zorv {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "server/robot.h"
-#include "server/robot_fixture.h"
-#include "windows/aux_window_handlers.h"
+#include "robot/robot.h"
+#include "robot/robot_fixture.h"
+#include "windows/chat_console_input.h"
 
 namespace zorv {
 namespace {
@@ -11,7 +11,7 @@ using MailLoadPromptTest = RobotTest;
 
 TEST_F(MailLoadPromptTest, ShowsCentredAndTopmost) {
   Start(DefaultScenario());
-  ShowMailLoadPrompt(robot());
+  ShowMailLoadPrompt(robot().mail_load_prompt);
   const Form& form = robot().form2.form;
   EXPECT_TRUE(form.visible);
   EXPECT_TRUE(form.topmost);
@@ -21,11 +21,11 @@ TEST_F(MailLoadPromptTest, ShowsCentredAndTopmost) {
 
 TEST_F(MailLoadPromptTest, ClickOnTheLabelConfirmsWithASound) {
   Start(DefaultScenario());
-  flags_.MailLoaded = false;
-  ShowMailLoadPrompt(robot());
+  robot().flags.MailLoaded = false;
+  ShowMailLoadPrompt(robot().mail_load_prompt);
   const std::size_t sounds = front_end_.sounds().size();
   Click("Form2.Label1");
-  EXPECT_TRUE(flags_.MailLoaded);
+  EXPECT_TRUE(robot().flags.MailLoaded);
   EXPECT_FALSE(robot().form2.form.visible);
   ASSERT_EQ(front_end_.sounds().size(), sounds + 1);
   EXPECT_EQ(front_end_.sounds().back(), "zorv2.wav");
@@ -33,11 +33,11 @@ TEST_F(MailLoadPromptTest, ClickOnTheLabelConfirmsWithASound) {
 
 TEST_F(MailLoadPromptTest, ClickOnThePanelConfirmsSilently) {
   Start(DefaultScenario());
-  flags_.MailLoaded = false;
-  ShowMailLoadPrompt(robot());
+  robot().flags.MailLoaded = false;
+  ShowMailLoadPrompt(robot().mail_load_prompt);
   const std::size_t sounds = front_end_.sounds().size();
   Click("Form2.Panel3D1");
-  EXPECT_TRUE(flags_.MailLoaded);
+  EXPECT_TRUE(robot().flags.MailLoaded);
   EXPECT_FALSE(robot().form2.form.visible);
   EXPECT_EQ(front_end_.sounds().size(), sounds);
 }

@@ -7,8 +7,8 @@
 #include "client/chat_room.h"
 #include "client/window_locator.h"
 #include "platform/timer.h"
-#include "server/robot.h"
-#include "server/robot_fixture.h"
+#include "robot/robot.h"
+#include "robot/robot_fixture.h"
 
 namespace zorv {
 namespace {
@@ -107,7 +107,7 @@ TEST_F(RoomBusterTest, FullRoomTakesOneAttemptPerRefusalAndItsBoxesAreClosed) {
   EXPECT_EQ(most_attempts_, 4);  // three refusals, then in
   EXPECT_EQ(robot().bust.Label4.caption, "0");
   EXPECT_EQ(robot().bust.Label1.caption, "Start");
-  EXPECT_EQ(p().windows.FindWindow("#32770", "America Online"), kNoWindow);
+  EXPECT_EQ(desk().windows.FindWindow("#32770", "America Online"), kNoWindow);
 }
 
 TEST_F(RoomBusterTest, RoomNameGoesIntoTheLinkUnchanged) {
@@ -125,7 +125,7 @@ TEST_F(RoomBusterTest, SlowClientStillGetsTheEntryPlanted) {
   Click("Bust.Picture1");
   EXPECT_EQ(FirstFavorite().link, std::string(kPrefix) + "vip");
   EXPECT_EQ(OperatorRoom(), "vip");
-  EXPECT_EQ(p().windows.FindWindow("_AOL_Modal", "Favorite Places"), kNoWindow);
+  EXPECT_EQ(desk().windows.FindWindow("_AOL_Modal", "Favorite Places"), kNoWindow);
 }
 
 TEST_F(RoomBusterTest, StopResetsTheCounterAtOnceAndEndsTheAttempts) {
@@ -154,15 +154,15 @@ TEST_F(RoomBusterTest, StopBetweenRoundsMakesNoFurtherAttempt) {
   // Commands sent to the client: the editor, then one per attempt. After the second
   // attempt's 0.4 s wait, the Stop is queued for the next yield: the round's own.
   int commands = 0;
-  const HookId hook = p().windows.SetMessageHook(
-      FindClientFrame(p()), {kWmCommand}, [&](Hwnd, Msg, WParam, LParam) {
+  const HookId hook = desk().windows.SetMessageHook(
+      FindClientFrame(desk()), {kWmCommand}, [&](Hwnd, Msg, WParam, LParam) {
         if (++commands != 3) return;
         loop_.PostTask(Seconds(0.4), [this] {
           loop_.PostTask(Seconds(0), [this] { Click("Bust.Picture1"); });
         });
       });
   Click("Bust.Picture1");
-  p().windows.RemoveMessageHook(hook);
+  desk().windows.RemoveMessageHook(hook);
   EXPECT_EQ(commands, 3);
   EXPECT_EQ(robot().bust.Label4.caption, "0");
   EXPECT_EQ(robot().bust.Label1.caption, "Start");
@@ -197,11 +197,11 @@ TEST_F(RoomBusterTest, ClientBoxesAreClosedWhileTheBusterIsOpenEvenIdle) {
   Menu("shsfghsfgh");
   const Hwnd box = put_up_box();
   RunFor(0.2);
-  EXPECT_FALSE(p().windows.IsWindow(box));
+  EXPECT_FALSE(desk().windows.IsWindow(box));
   Click("Bust.Picture3");
   const Hwnd later = put_up_box();
   RunFor(0.2);
-  EXPECT_TRUE(p().windows.IsWindow(later));
+  EXPECT_TRUE(desk().windows.IsWindow(later));
 }
 
 TEST_F(RoomBusterTest, GivesUpWhenTheClientNeverShowsItsEditor) {

@@ -1,4 +1,4 @@
-#include "server/vb_cint.h"
+#include "platform/vb_cint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/vb_like.h"
+#include "platform/vb_like.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "client/shared_flags.h"
+#include <functional>
+
 #include "forms/front_end.h"
 #include "platform/client_library.h"
 #include "platform/event_loop.h"
@@ -10,15 +11,17 @@
 namespace zorv {
 
 // What the robot's client operations reach: the window system the chat client lives on,
-// the client's helper library, the event loop, the desktop of the robot's own windows,
-// the settings and the flags the robot's windows share. Operations keep no window handle between calls.
-struct Platform {
+// the client's helper library, the event loop, the desktop of the robot's own windows and
+// the settings. Operations keep no window handle between calls.
+struct Desktop {
   EventLoop& loop;
   WindowSystem& windows;
   ClientLibrary& client_library;
   FrontEnd& front_end;
   Settings& settings;
-  SharedFlags& flags;
+  // Runs after each line the robot says in the room; whoever owns the robot's windows
+  // decides what follows (the chat console takes the focus back).
+  std::function<void()> after_chat_line = {};
 };
 
 }  // namespace zorv

@@ -1,8 +1,8 @@
-#include "server/robot.h"
+#include "robot/robot.h"
 
 #include <gtest/gtest.h>
 
-#include "robot_fixture.h"
+#include "robot/robot_fixture.h"
 
 namespace zorv {
 namespace {

@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/operator_actions.h"
-#include "client/platform.h"
+#include "client/desktop.h"
 #include "forms/headless_front_end.h"
 #include "platform/text.h"
-#include "server/robot.h"
+#include "robot/robot.h"
 #include "sim/scenario.h"
 #include "sim/sim_world.h"
 
@@ -50,10 +50,10 @@ class RobotTest : public ::testing::Test {
     std::filesystem::create_directories(data_dir_);
     settings_.data_dir = data_dir_;
     world_ = std::make_unique<sim::SimWorld>(*loaded.scenario, loop_);
-    platform_ = std::make_unique<Platform>(Platform{loop_, world_->window_system(),
+    desktop_ = std::make_unique<Desktop>(Desktop{loop_, world_->window_system(),
                                                     world_->client_library(), front_end_,
-                                                    settings_, flags_});
-    robot_ = std::make_unique<Robot>(*platform_);
+                                                    settings_});
+    robot_ = std::make_unique<Robot>(*desktop_);
     loop_.RunFor(Seconds(0.5));  // the client comes up
     if (load) robot_->Load();
   }
@@ -65,8 +65,9 @@ class RobotTest : public ::testing::Test {
   }
 
   Robot& robot() { return *robot_; }
+  Engine& engine() { return robot_->engine; }
   sim::SimWorld& world() { return *world_; }
-  Platform& p() { return *platform_; }
+  Desktop& desk() { return *desktop_; }
 
   void RunFor(double seconds) { loop_.RunFor(Seconds(seconds)); }
   // A member's line in the room, now.
@@ -117,10 +118,9 @@ class RobotTest : public ::testing::Test {
   Settings settings_;
   EventLoop loop_{ClockKind::kVirtual, settings_};
   HeadlessFrontEnd front_end_;
-  SharedFlags flags_;
   std::filesystem::path data_dir_;
   std::unique_ptr<sim::SimWorld> world_;
-  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<Desktop> desktop_;
   std::unique_ptr<Robot> robot_;
 };
 

@@ -1,4 +1,4 @@
-#include "windows/status_window.h"
+#include "server/status_window.h"
 
 #include <string>
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "client/desktop.h"
+#include "server/menu_form.h"
+#include "server/server_window.h"
+#include "server/shared_flags.h"
+#include "server/status_window.h"
+
+namespace zorv {
+
+// What the engine asks of the program around it: the windows it does not own.
+class EngineHost {
+ public:
+  virtual ~EngineHost() = default;
+
+  // Loads the chat console (Start with "Serve Chat" checked).
+  virtual void LoadChatConsole() = 0;
+  // A line of the room's transcript, for the chat console while it is open.
+  virtual void EchoChatLine(std::string_view line) = 0;
+  // Gives the focus back to the chat console when it is open.
+  virtual void FocusChatConsole() = 0;
+  // Shows the mail-load prompt (a New Mail build waits for the operator's click on it),
+  // and hides it again once the build has its answer.
+  virtual void ShowMailLoadPrompt() = 0;
+  virtual void HideMailLoadPrompt() = 0;
+  // Whether the program has ended (Exit): every wait of the engine ends then.
+  virtual bool ProgramEnded() const = 0;
+};
+
+// The server engine's reach: the client's desktop, the main window and the status window
+// it owns, the menu whose check marks are its settings, the shared flags, and the host.
+// Every engine routine takes this and nothing wider.
+struct Engine {
+  Desktop& desk;
+  ServerWindow& server;
+  MenuForm& menu;
+  StatusWindow& status;
+  SharedFlags& flags;
+  EngineHost& host;
+
+  // A mail list build is waiting or reading; a second Get Mail press is ignored.
+  bool building_mail_list = false;
+  // A serving tick is at work; another one must not start meanwhile.
+  bool serving_tick_at_work = false;
+
+  bool ended() const { return host.ProgramEnded(); }
+  // Where one of the engine's working files lives ("zorv.tmp", "zorv1.tmp", "zorv.log").
+  std::filesystem::path DataFile(std::string_view name) const {
+    return desk.settings.data_dir / name;
+  }
+};
+
+}  // namespace zorv
