@@ -9,6 +9,7 @@
 #include "client/window_locator.h"
 #include "commands/menu_commands.h"
 #include "server/engine.h"
+#include "server/robot_texts.h"
 
 namespace zorv {
 
@@ -34,7 +35,8 @@ void KillWait(Engine& engine) {
 void Advertise(Engine& engine) {
   Desktop& desk = engine.desk;
   // "•§• òrmvàlè fìnàl sèrvèr •§•" and "•§• còdèd by dòvrìn -n- jàlò  •§•".
-  SendChatLine(desk, "\xA0\xA0     \x95\xA7\x95 \xF2rmv\xE0l\xE8 f\xECn\xE0l s\xE8rv\xE8r \x95\xA7\x95");
+  SendChatLine(desk, "\xA0\xA0     " + std::string(kEmblem) + " " + std::string(kServerName) + " " +
+                         std::string(kEmblem));
   SendChatLine(desk, "\xA0\xA0   \x95\xA7\x95 c\xF2" "d\xE8" "d by d\xF2vr\xECn -n- j\xE0l\xF2  \x95\xA7\x95");
   const std::string served = std::to_string(engine.server.List13.ListCount());
   SendChatLine(desk, "\xA0\xA0\xA0\xA0\xA0\xA0\xA0\x95\xA7\x95 has server \x95" + served +

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "client/chat_room.h"
+#include "client/mailbox.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
@@ -13,6 +14,7 @@
 #include "commands/menu_commands.h"
 #include "platform/text.h"
 #include "server/engine.h"
+#include "server/start_stop.h"
 
 namespace zorv {
 namespace {
@@ -23,9 +25,6 @@ constexpr std::string_view kHelpText =
     "on Chat Notify So both im and Chat are unChecked.!!Mail List Get Sent out every 1 "
     "min.!Everything else you should know how to use..This is not a hard server.Its basic "
     "Very.! Basic Thanx for using Zorv Server By Jalo                    -Jalo-";
-
-// " òrmvàlè fìnàl sèrvèr "
-constexpr std::string_view kServerName = " \xF2rmv\xE0l\xE8 f\xECn\xE0l s\xE8rv\xE8r ";
 
 // A file-name pattern of the platform: "*" any run of characters, "?" any one character,
 // letters without regard to case.
@@ -67,47 +66,25 @@ void ExitProgram(Engine& engine, CommandHost& host) {
   Desktop& desk = engine.desk;
   if (engine.server.Label14.caption == "0") return;  // the server runs
   DeleteMatchingFiles(engine.DataFile("zorv*.tmp"));
-  const Hwnd frame = FindClientFrame(desk);
   if (engine.menu.itemFlashMail.checked) {
-    SendWindowClose(desk, findchildbytitle(desk.windows, frame, "Incoming FlashMail"));
+    SendWindowClose(desk, FindMailbox(desk, MailSource::kFlashMail));
   }
-  if (engine.menu.itemNewMail.checked) {
-    SendWindowClose(desk, findchildbytitle(desk.windows, frame, "New Mail"));
-  }
+  if (engine.menu.itemNewMail.checked) SendWindowClose(desk, FindMailbox(desk, MailSource::kNewMail));
   PlaySoundFile(desk, "zorv3.wav");
   host.EndProgram();
 }
 
 void ToggleMenuPause(Engine& engine) {
   MenuItem& item = engine.menu.ipause;
-  ServerWindow& server = engine.server;
-  // The decoration is read for each line: the operator may change it meanwhile.
-  const auto framed = [&](std::string_view lead, std::string_view text) {
-    const std::string& d = server.Text3.text;
-    return std::string(lead) + d + std::string(text) + d;
-  };
   if (item.caption == "Pause") {
-    if (server.Label19.caption == "Start") {
-      engine.desk.front_end.ShowMessageBox(
-          "Start the server",
-          " How the fuck you gonna Pause the server when you didnt start it?",
-          MessageBoxIcon::kInformation);
+    if (engine.server.Label19.caption == "Start") {
+      ShowPauseRefusal(engine.desk);
       return;
     }
-    server.Label20.caption = "  Un";
-    SendChatLine(engine.desk, framed("\xA0\xA0    ", std::string(kServerName) + "\x95paused\x95 "));
-    SendChatLine(engine.desk, framed("\xA0\xA0\xA0\xA0       ", " still taking in request's "));
-    server.Timer1.set_enabled(false);
-    server.Timer2.set_enabled(false);
+    PauseServing(engine);
     item.caption = "Unpause";
   } else if (item.caption == "Unpause") {
-    server.Label20.caption = "Pause";
-    SendChatLine(engine.desk, framed("\xA0\xA0  ", std::string(kServerName) + "\x95unpaused\x95 "));
-    // A Stop since the pause has left the caption; a stopped server gets no timers back.
-    if (server.Label19.caption != "Start") {
-      server.Timer1.set_enabled(true);
-      server.Timer2.set_enabled(true);
-    }
+    ResumeServing(engine);
     item.caption = "Pause";
   }
 }

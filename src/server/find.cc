@@ -14,11 +14,11 @@
 #include "server/engine.h"
 #include "server/serving_support.h"
 #include "platform/vb_like.h"
+#include "server/robot_texts.h"
 
 namespace zorv {
 namespace {
 
-constexpr std::string_view kServer = "\x95\xA7\x95 \xF2rmv\xE0l\xE8 f\xECn\xE0l s\xE8rv\xE8r";
 
 struct FindRequest {
   std::string name;
@@ -93,8 +93,8 @@ TickFlow ServeFindRequest(Engine& engine) {
     std::ifstream results(path, std::ios::binary);
     const bool numbered = StreamLength(results) > static_cast<std::int64_t>(kPartLimit);
     SetWindowText(desk, mail.subject,
-                  numbered ? std::string(kServer) + " results \x95" + IndexText(part) + "\x95"
-                           : std::string(kServer) + "  \x95results\x95");
+                  numbered ? std::string(kEmblem) + " " + kServerName + " results \x95" + IndexText(part) + "\x95"
+                           : std::string(kEmblem) + " " + kServerName + "  \x95results\x95");
     ++part;
     const MailPart text = ReadMailPart(results, position);
     results.close();

@@ -18,13 +18,15 @@
 #include "server/engine.h"
 #include "server/server_state.h"
 #include "server/serving_support.h"
+#include "server/robot_texts.h"
 
 namespace zorv {
 namespace {
 
-constexpr std::string_view kListSubject =
-    "\x95\xA7\x95 \xF2rmv\xE0l\xE8 f\xECn\xE0l s\xE8rv\xE8r mail list";
 constexpr int kAnnouncedMembers = 30;
+
+// "•§• òrmvàlè fìnàl sèrvèr mail list".
+std::string ListSubject() { return std::string(kEmblem) + " " + kServerName + " mail list"; }
 
 std::string Join(const std::vector<std::string>& names, std::string_view separator) {
   std::string joined;
@@ -142,8 +144,7 @@ TickFlow ServeListMailing(Engine& engine) {
 
       const bool numbered = StreamLength(file) > static_cast<std::int64_t>(kPartLimit);
       SetWindowText(desk, mail.subject,
-                    numbered ? std::string(kListSubject) + " \x95" + IndexText(part) + "\x95"
-                             : std::string(kListSubject));
+                    numbered ? ListSubject() + " \x95" + IndexText(part) + "\x95" : ListSubject());
       const MailPart text = ReadMailPart(file, position);
       file.close();
       SetWindowText(desk, mail.body,

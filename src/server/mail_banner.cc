@@ -4,11 +4,12 @@
 #include "platform/text.h"
 #include "server/engine.h"
 #include "server/serving_support.h"
+#include "server/robot_texts.h"
 
 namespace zorv {
 namespace {
 
-constexpr std::string_view kMark = "\x95\xA7\x95";  // •§•
+constexpr std::string_view kMark = kEmblem;  // •§•
 constexpr std::string_view kNextLine = "\r\n\t";
 
 }  // namespace
@@ -20,7 +21,7 @@ std::string BuildMailBanner(Engine& engine, RequestLine request_line, BannerEndi
   std::string banner = s.Text1.text;
   banner += "\r\r\r\n\t";
   banner +=
-      std::string(kMark) + " \xF2rmv\xE0l\xE8 f\xECn\xE0l s\xE8rv\xE8r" + std::string(kNextLine);
+      std::string(kMark) + " " + std::string(kServerName) + std::string(kNextLine);
   banner += std::string(kMark) + " !" + name + " send list - " + IndexText(s.List2.ListCount()) +
             " mails " + std::string(kNextLine);
   banner += std::string(kMark) + " !" + name + " send x \xB7 x is index" + std::string(kNextLine);

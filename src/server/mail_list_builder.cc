@@ -8,31 +8,12 @@
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
+#include "client/mailbox.h"
 #include "server/engine.h"
 #include "server/serving_support.h"
 
 namespace zorv {
 namespace {
-
-enum class MailSource { kNone, kNewMail, kFlashMail };
-
-MailSource CheckedSource(const Engine& engine) {
-  if (engine.menu.itemNewMail.checked) return MailSource::kNewMail;
-  if (engine.menu.itemFlashMail.checked) return MailSource::kFlashMail;
-  return MailSource::kNone;
-}
-
-std::string_view MailboxCaption(MailSource source) {
-  switch (source) {
-    case MailSource::kNewMail:
-      return "New Mail";
-    case MailSource::kFlashMail:
-      return "Incoming FlashMail";
-    case MailSource::kNone:
-      break;
-  }
-  return {};
-}
 
 // Clears `building_mail_list` however the build ends.
 class BuildingMark {
@@ -80,8 +61,8 @@ bool AwaitMailbox(Engine& engine, MailSource source) {
   if (source == MailSource::kFlashMail) {
     const WaitResult shown = desk.loop.Wait(
         [&] {
-          return CheckedSource(engine) == MailSource::kFlashMail &&
-                 findchildbytitle(desk.windows, FindClientFrame(desk), "Incoming FlashMail") != kNoWindow;
+          return engine.menu.CheckedMailSource() == MailSource::kFlashMail &&
+                 FindMailbox(desk, MailSource::kFlashMail) != kNoWindow;
         },
         desk.settings.window_wait_limit, ended);
     if (shown != WaitResult::kFound) {
@@ -133,14 +114,14 @@ void BuildMailList(Engine& engine) {
   const Hwnd frame = FindClientFrame(desk);
   if (frame == kNoWindow || !SignedOn(desk, frame)) return;
 
-  OpenMailbox(desk, CheckedSource(engine));
+  OpenMailbox(desk, engine.menu.CheckedMailSource());
   engine.flags.MailLoaded = false;
   Pause(desk, 0.5);
-  if (CheckedSource(engine) == MailSource::kNewMail) engine.host.ShowMailLoadPrompt();
-  if (!AwaitMailbox(engine, CheckedSource(engine))) return;
+  if (engine.menu.CheckedMailSource() == MailSource::kNewMail) engine.host.ShowMailLoadPrompt();
+  if (!AwaitMailbox(engine, engine.menu.CheckedMailSource())) return;
 
   const Hwnd mailbox =
-      findchildbytitle(desk.windows, FindClientFrame(desk), MailboxCaption(CheckedSource(engine)));
+      FindMailbox(desk, engine.menu.CheckedMailSource());
   const Hwnd tree = findchildbyclass(desk.windows, mailbox, "_AOL_TREE");
   const int count =
       static_cast<int>(std::max<LResult>(0, desk.windows.SendMessage(tree, kLbGetCount, 0, 0)));
@@ -168,7 +149,7 @@ void BuildMailList(Engine& engine) {
   s.Label7.visible = true;
   s.Label21.visible = false;
   desk.windows.ShowWindow(
-      findchildbytitle(desk.windows, FindClientFrame(desk), MailboxCaption(CheckedSource(engine))),
+      FindMailbox(desk, engine.menu.CheckedMailSource()),
       kSwShowMinimized);
 }
 

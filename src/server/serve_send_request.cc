@@ -36,16 +36,6 @@ SendRequest ParseSendRequest(const std::string& head) {
           dash + 7 < head.size() ? head.substr(dash + 7) : std::string()};
 }
 
-Hwnd FindMailbox(Engine& engine) {
-  const Hwnd frame = FindClientFrame(engine.desk);
-  if (engine.menu.itemNewMail.checked)
-    return findchildbytitle(engine.desk.windows, frame, "New Mail");
-  if (engine.menu.itemFlashMail.checked) {
-    return findchildbytitle(engine.desk.windows, frame, "Incoming FlashMail");
-  }
-  return kNoWindow;
-}
-
 Hwnd Next(Desktop& desk, Hwnd window) { return desk.windows.GetNextWindow(window, kGwHwndNext); }
 
 // "Total Serverd" and "Requests to serve" of the status window.
@@ -95,7 +85,7 @@ Forward ForwardMail(Engine& engine, const std::string& name, int index) {
   ServerWindow& s = engine.server;
   MenuForm& menu = engine.menu;
 
-  const Hwnd mailbox = FindMailbox(engine);
+  const Hwnd mailbox = FindMailbox(engine.desk, engine.menu.CheckedMailSource());
   const Hwnd tree = findchildbyclass(desk.windows, mailbox, "_AOL_TREE");
   const Hwnd open_button =
       findchildbytitle(desk.windows, mailbox, menu.itemNewMail.checked ? "Read" : "Open");
@@ -159,7 +149,7 @@ Forward ForwardMail(Engine& engine, const std::string& name, int index) {
   s.List3.RemoveItem(0);
 
   if (menu.itemNewMail.checked) {
-    const Hwnd box = FindMailbox(engine);
+    const Hwnd box = FindMailbox(engine.desk, engine.menu.CheckedMailSource());
     desk.windows.SetFocus(box);
     ClickButton(desk, findchildbytitle(desk.windows, box, "Keep As New"));
   }

@@ -113,23 +113,36 @@ void StopServer(Engine& engine) {
   if (engine.menu.itemIM.checked) SwitchInstantMessages(engine.desk, "$im_on");
 }
 
+void ShowPauseRefusal(Desktop& desk) {
+  desk.front_end.ShowMessageBox(
+      "Start the server", " How the fuck you gonna Pause the server when you didnt start it?",
+      MessageBoxIcon::kInformation);
+}
+
+void PauseServing(Engine& engine) {
+  engine.server.Label20.caption = std::string(kPausedIndicator);
+  AnnouncePause(engine);
+  SetTimers(engine.server, false);
+}
+
+void ResumeServing(Engine& engine) {
+  ServerWindow& server = engine.server;
+  server.Label20.caption = "Pause";
+  AnnounceUnpause(engine);
+  // A stop given while the resume was being announced keeps the timers off.
+  if (server.ServingEnabled) SetTimers(server, true);
+}
+
 void TogglePause(Engine& engine) {
   ServerWindow& server = engine.server;
   if (server.Label19.caption == "Start") {
-    engine.desk.front_end.ShowMessageBox(
-        "Start the server", " How the fuck you gonna Pause the server when you didnt start it?",
-        MessageBoxIcon::kInformation);
+    ShowPauseRefusal(engine.desk);
     return;
   }
   if (server.Label20.caption == "Pause") {
-    server.Label20.caption = std::string(kPausedIndicator);
-    AnnouncePause(engine);
-    SetTimers(server, false);
+    PauseServing(engine);
   } else if (server.Label20.caption == kPausedIndicator) {
-    server.Label20.caption = "Pause";
-    AnnounceUnpause(engine);
-    // A stop given while the resume was being announced keeps the timers off.
-    if (server.ServingEnabled) SetTimers(server, true);
+    ResumeServing(engine);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/window_actions.h"
 #include "client/window_locator.h"
+#include "server/robot_texts.h"
 
 namespace zorv {
 namespace {
@@ -27,13 +28,11 @@ void BeginDragOnLeftButton(CustomizeContext& ctx, Control& area) {
 void LoadCustomizeWindow(CustomizeContext& ctx) {
   CustomizeWindow& heeh = ctx.heeh;
   if (!heeh.form.visible) {
-    heeh.Text2.text = "Has been Sent";
-    heeh.Text3.text = "\x95\xA7\x95";  // •§•
+    heeh.Text2.text = std::string(kDefaultClosingWords);
+    heeh.Text3.text = std::string(kEmblem);
     heeh.form.visible = true;
     CenterWindow(ctx.desk, heeh.form);
-    heeh.Text1.text = " This Server is Brough to you By " + GetScreenName(ctx.desk) +
-                      " I am not in contol of what you ask for...You ask for it..its on "
-                      "you...You cant fwd this to Aol becase you Asked for it..!!!!";
+    heeh.Text1.text = DefaultDisclaimer(GetScreenName(ctx.desk));
   }
   KeepOnTop(ctx.desk, heeh.form);
 }

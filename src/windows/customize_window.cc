@@ -1,6 +1,7 @@
 #include "windows/customize_window.h"
 
 #include "forms/placement.h"
+#include "server/robot_texts.h"
 
 namespace zorv {
 
@@ -24,8 +25,8 @@ CustomizeWindow::CustomizeWindow()
   form.height = 2400;
   Image1.artwork = "banner";
   Image2.artwork = "body";
-  Text3.text = "\x95\xA7\x95";  // •§•
-  Text2.text = "Has been Sent";
+  Text3.text = std::string(kEmblem);
+  Text2.text = std::string(kDefaultClosingWords);
 }
 
 }  // namespace zorv

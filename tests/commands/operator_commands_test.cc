@@ -271,6 +271,7 @@ void MarkRunning(ServerWindow& server) {
   server.Label14.caption = "0";
   server.Timer1.set_enabled(true);
   server.Timer2.set_enabled(true);
+  server.ServingEnabled = true;
 }
 
 TEST_F(OperatorCommandsTest, PauseAndUnpauseWhileRunningUseTheCurrentDecoration) {
@@ -309,9 +310,9 @@ TEST_F(OperatorCommandsTest, UnpauseAfterAStopGivesAStoppedServerNoTimers) {
   MarkRunning(server);
   Menu("ipause");
   // Stop: the timers go off and the indicator back; the menu caption stays.
-  server.Label19.caption = "Start";
-  server.Label14.caption = "1";
-  server.Label20.caption = "Pause";
+  Click("Server.Picture13");
+  ASSERT_EQ(server.Label19.caption, "Start");
+  ASSERT_EQ(robot().menu_form.ipause.caption, "Unpause");
   Menu("ipause");
   EXPECT_EQ(robot().menu_form.ipause.caption, "Pause");
   EXPECT_EQ(server.Label20.caption, "Pause");
