@@ -150,4 +150,9 @@ bool ContainsIgnoreCase(std::string_view s, std::string_view part) {
   return false;
 }
 
+std::string TrimTrailingBlanks(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
 }  // namespace zorv

@@ -25,4 +25,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix);
 bool ContainsIgnoreCase(std::string_view s, std::string_view part);
 
+// `text` without the blanks at its end (the platform's RTrim).
+std::string TrimTrailingBlanks(std::string_view text);
+
 }  // namespace zorv

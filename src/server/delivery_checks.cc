@@ -7,7 +7,7 @@
 #include "platform/text.h"
 #include "server/engine.h"
 #include "server/server_state.h"
-#include "server/serving_support.h"
+#include "server/serving_waits.h"
 
 namespace zorv {
 namespace {
@@ -83,7 +83,7 @@ std::string BlockedNameFromError(std::string_view error_text) {
 
 std::string ReadErrorText(Desktop& desk) {
   const Hwnd error = findchildbytitle(desk.windows, FindClientFrame(desk), "Error");
-  return TrimTrailingSpaces(ReadWindowText(desk, findchildbyclass(desk.windows, error, "_AOL_VIEW")));
+  return TrimTrailingBlanks(ReadWindowText(desk, findchildbyclass(desk.windows, error, "_AOL_VIEW")));
 }
 
 bool DismissErrorWindow(Engine& engine) {

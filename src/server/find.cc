@@ -12,7 +12,6 @@
 #include "server/mail_banner.h"
 #include "server/mail_composer.h"
 #include "server/engine.h"
-#include "server/serving_support.h"
 #include "platform/vb_like.h"
 #include "server/robot_texts.h"
 

@@ -17,7 +17,6 @@
 #include "server/mail_composer.h"
 #include "server/engine.h"
 #include "server/server_state.h"
-#include "server/serving_support.h"
 #include "server/robot_texts.h"
 
 namespace zorv {

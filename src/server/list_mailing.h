@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/serving_tick.h"
+#include "server/tick_flow.h"
 
 namespace zorv {
 

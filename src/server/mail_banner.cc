@@ -3,7 +3,6 @@
 #include "client/window_locator.h"
 #include "platform/text.h"
 #include "server/engine.h"
-#include "server/serving_support.h"
 #include "server/robot_texts.h"
 
 namespace zorv {

@@ -5,7 +5,7 @@
 #include "client/window_locator.h"
 #include "client/window_search.h"
 #include "server/engine.h"
-#include "server/serving_support.h"
+#include "server/serving_waits.h"
 
 namespace zorv {
 

@@ -10,7 +10,7 @@
 #include "client/window_search.h"
 #include "client/mailbox.h"
 #include "server/engine.h"
-#include "server/serving_support.h"
+#include "server/robot_texts.h"
 
 namespace zorv {
 namespace {

@@ -1,5 +1,7 @@
 // The SEND section of the serving tick: forwards the requested mail to the requester.
 
+#include "server/serve_send_request.h"
+
 #include <string>
 
 #include "client/chat_room.h"
@@ -13,8 +15,7 @@
 #include "server/mail_banner.h"
 #include "server/engine.h"
 #include "server/server_state.h"
-#include "server/serving_support.h"
-#include "server/serving_tick.h"
+#include "server/serving_waits.h"
 #include "platform/vb_cint.h"
 
 namespace zorv {
@@ -173,7 +174,7 @@ TickFlow ServeSendRequest(Engine& engine) {
 
   const SendRequest request = ParseSendRequest(s.List3.List(0));
   const std::string& name = request.name;
-  s.Label2.caption = TrimTrailingSpaces(request.argument);
+  s.Label2.caption = TrimTrailingBlanks(request.argument);
 
   Served served = Served::kNo;
   if (VbIsNumeric(s.Label2.caption)) {

@@ -1,9 +1,10 @@
 #include "server/serving_tick.h"
 
 #include "server/find.h"
+#include "server/serve_send_request.h"
 #include "server/list_mailing.h"
 #include "server/engine.h"
-#include "server/serving_support.h"
+#include "server/serving_waits.h"
 
 namespace zorv {
 namespace {

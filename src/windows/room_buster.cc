@@ -24,10 +24,6 @@ Hwnd FindFavoritesEditor(Desktop& desk) {
   return desk.windows.FindWindow("_AOL_Modal", "Favorite Places");
 }
 
-void SetWindowText(Desktop& desk, Hwnd window, const std::string& text) {
-  desk.windows.SendMessage(window, kWmSetText, 0, reinterpret_cast<LParam>(text.c_str()));
-}
-
 int Attempts(const Label& counter) {
   int value = 0;
   const std::string& text = counter.caption;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "server/mail_banner.h"
-#include "server/serving_support.h"
+#include "server/robot_texts.h"
 #include "serving_fixture.h"
 
 namespace zorv {

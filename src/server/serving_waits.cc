@@ -1,6 +1,5 @@
-#include "server/serving_support.h"
+#include "server/serving_waits.h"
 
-#include "client/desktop.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
@@ -30,18 +29,6 @@ void CloseWhenItComes(Engine& engine, std::string_view title, Closing closing) {
       desk.settings.window_wait_limit);
   if (closing == Closing::kItsParent) window = desk.windows.GetParent(window);
   SendWindowClose(desk, window);
-}
-
-void SetWindowText(Desktop& desk, Hwnd window, std::string_view text) {
-  const std::string copy(text);
-  desk.windows.SendMessage(window, kWmSetText, 0, reinterpret_cast<LParam>(copy.c_str()));
-}
-
-std::string IndexText(long long n) { return " " + std::to_string(n); }
-
-std::string TrimTrailingSpaces(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
 }
 
 }  // namespace zorv

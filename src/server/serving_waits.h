@@ -1,18 +1,15 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
 
 #include "platform/event_loop.h"
-#include "platform/window_types.h"
 
 namespace zorv {
 
 struct Engine;
-struct Desktop;
 
-// Small pieces shared by the sections of the serving tick and the mail list build.
+// The waits of the serving tick and the mail list build, each with its own ending.
 
 // A polling wait of the serving tick: also ends (kStopped) when the server stops or the
 // engine ends.
@@ -30,12 +27,5 @@ enum class Closing { kTheWindow, kItsParent };
 // frame's child titled `title` (at most the window wait limit, as ClientAnswerWait) and
 // closes it or its parent. Left open, it would be the first the next request finds.
 void CloseWhenItComes(Engine& engine, std::string_view title, Closing closing);
-
-// WM_SETTEXT with a NUL-terminated copy of `text`.
-void SetWindowText(Desktop& desk, Hwnd window, std::string_view text);
-// A non-negative number with one leading blank, the place of its sign: " 0", " 12".
-std::string IndexText(long long n);
-// `text` without the blanks at its end.
-std::string TrimTrailingSpaces(std::string_view text);
 
 }  // namespace zorv
