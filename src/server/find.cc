@@ -11,6 +11,7 @@
 #include "server/delivery_checks.h"
 #include "server/mail_banner.h"
 #include "server/mail_composer.h"
+#include "server/part_mailing.h"
 #include "server/engine.h"
 #include "platform/vb_like.h"
 #include "server/robot_texts.h"
@@ -91,18 +92,15 @@ TickFlow ServeFindRequest(Engine& engine) {
     }
     std::ifstream results(path, std::ios::binary);
     const bool numbered = StreamLength(results) > static_cast<std::int64_t>(kPartLimit);
-    SetWindowText(desk, mail.subject,
-                  numbered ? std::string(kEmblem) + " " + kServerName + " results \x95" + IndexText(part) + "\x95"
-                           : std::string(kEmblem) + " " + kServerName + "  \x95results\x95");
+    const std::string subject =
+        std::string(kEmblem) + " " + kServerName +
+        (numbered ? " results \x95" + IndexText(part) + "\x95" : std::string("  \x95results\x95"));
     ++part;
     const MailPart text = ReadMailPart(results, position);
     results.close();
-    SetWindowText(desk, mail.body, header + LowerCp1252(text.text));
-    SendComposedMail(desk, mail.window);
-
-    const SendWatch watch = WaitForSendOutcome(engine, WatchDeadMail::kNo);
+    const SendWatch watch = SendMailPart(engine, mail, subject, header + LowerCp1252(text.text));
     if (watch.outcome == SendOutcome::kGaveUp) {
-      SendWindowClose(desk, desk.windows.GetParent(watch.subject_window));
+      CloseUnsentPart(engine, watch.subject_window);
       return WaitEnded(engine, watch.outcome, request,
                        "the client did not finish sending the results.");
     }
@@ -110,10 +108,7 @@ TickFlow ServeFindRequest(Engine& engine) {
     if (watch.outcome == SendOutcome::kErrorWindow) {
       const std::string blocked = BlockedNameFromError(ReadErrorText(desk));
       DismissErrorWindow(engine);
-      const Hwnd compose = desk.windows.GetParent(watch.subject_window);
-      desk.windows.SetFocus(compose);
-      SendWindowClose(desk, compose);
-      engine.host.FocusChatConsole();
+      CloseRefusedPart(engine, watch.subject_window);
       SendChatLine(desk,
                    s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
       s.List5.RemoveItem(0);

@@ -15,6 +15,7 @@
 #include "server/delivery_checks.h"
 #include "server/mail_banner.h"
 #include "server/mail_composer.h"
+#include "server/part_mailing.h"
 #include "server/engine.h"
 #include "server/server_state.h"
 #include "server/robot_texts.h"
@@ -92,10 +93,7 @@ int DropFullMailboxes(Engine& engine, Hwnd subject_window) {
     Pause(desk, 0.2);
   }
   SendWindowClose(desk, error);
-  const Hwnd compose = desk.windows.GetParent(subject_window);
-  desk.windows.SetFocus(compose);
-  SendWindowClose(desk, compose);
-  engine.host.FocusChatConsole();
+  CloseRefusedPart(engine, subject_window);
   return dropped;
 }
 
@@ -113,7 +111,6 @@ void RestartListCountdown(Engine& engine) {
 }
 
 TickFlow ServeListMailing(Engine& engine) {
-  Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
   if (s.Label25.caption == "-1") {
     RestartListCountdown(engine);
@@ -142,15 +139,12 @@ TickFlow ServeListMailing(Engine& engine) {
       if (mail.result != WaitResult::kFound) return PutOff(engine, "no compose window.");
 
       const bool numbered = StreamLength(file) > static_cast<std::int64_t>(kPartLimit);
-      SetWindowText(desk, mail.subject,
-                    numbered ? ListSubject() + " \x95" + IndexText(part) + "\x95" : ListSubject());
       const MailPart text = ReadMailPart(file, position);
       file.close();
-      SetWindowText(desk, mail.body,
-                    BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kPlain) + text.text);
-      SendComposedMail(desk, mail.window);
-
-      const SendWatch watch = WaitForSendOutcome(engine, WatchDeadMail::kNo);
+      const SendWatch watch = SendMailPart(
+          engine, mail,
+          numbered ? ListSubject() + " \x95" + IndexText(part) + "\x95" : ListSubject(),
+          BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kPlain) + text.text);
       switch (watch.outcome) {
         case SendOutcome::kWindowGone:
         case SendOutcome::kDeadMailBox:
@@ -158,7 +152,7 @@ TickFlow ServeListMailing(Engine& engine) {
         case SendOutcome::kStopped:
           return TickFlow::kEndTick;
         case SendOutcome::kGaveUp:
-          SendWindowClose(desk, desk.windows.GetParent(watch.subject_window));
+          CloseUnsentPart(engine, watch.subject_window);
           return PutOff(engine, "the client did not finish sending it in time.");
         case SendOutcome::kErrorWindow:
           // Nobody named in the error was waiting: sending again would meet the same error.
