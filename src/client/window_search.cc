@@ -9,16 +9,6 @@
 namespace zorv {
 namespace {
 
-std::string TextOf(WindowSystem& windows, Hwnd window) {
-  const auto n = windows.SendMessage(window, kWmGetTextLength, 0, 0);
-  if (n <= 0) return {};
-  std::string buffer(static_cast<std::size_t>(n) + 1, '\0');
-  const auto copied = windows.SendMessage(window, kWmGetText, static_cast<WParam>(n + 1),
-                                          reinterpret_cast<LParam>(buffer.data()));
-  buffer.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-  return buffer;
-}
-
 // Pushes the window's children so that the first child is popped first.
 void PushChildren(WindowSystem& windows, Hwnd window, std::vector<Hwnd>& pending) {
   const std::size_t mark = pending.size();
@@ -53,9 +43,15 @@ Hwnd findchildbyclass(WindowSystem& windows, Hwnd parent, std::string_view class
 }
 
 Hwnd findchildbytitle(WindowSystem& windows, Hwnd parent, std::string_view title) {
+  // A prefix compare needs no more of each text than the title's length: one buffer of
+  // that size serves every window, however long their texts are.
+  std::string buffer(title.size() + 1, '\0');
   return SearchDescendants(windows, parent, [&](Hwnd w) {
-    const std::string text = TextOf(windows, w);
-    return std::string_view(text).substr(0, title.size()) == title;
+    const LResult copied =
+        windows.SendMessage(w, kWmGetText, static_cast<WParam>(buffer.size()),
+                            reinterpret_cast<LParam>(buffer.data()));
+    const std::size_t n = copied > 0 ? static_cast<std::size_t>(copied) : 0;
+    return std::string_view(buffer.data(), std::min(n, title.size())) == title;
   });
 }
 

@@ -72,28 +72,61 @@ bool SimWindowSystem::Alive(Hwnd window, std::uint64_t serial) const {
   return w != nullptr && w->serial == serial;
 }
 
-std::vector<Hwnd>* SimWindowSystem::SiblingsOf(const Window& window) {
-  if (window.parent == kNoWindow) return &top_level_;
+std::optional<SimWindowSystem::SiblingList> SimWindowSystem::SiblingsOf(const Window& window) {
+  if (window.parent == kNoWindow) return SiblingList{&first_top_, &last_top_};
   Window* parent = windows_.Find(window.parent);
-  return parent ? &parent->children : nullptr;
+  if (parent == nullptr) return std::nullopt;
+  return SiblingList{&parent->first_child, &parent->last_child};
 }
 
-const std::vector<Hwnd>* SimWindowSystem::SiblingsOf(const Window& window) const {
-  if (window.parent == kNoWindow) return &top_level_;
+void SimWindowSystem::LinkFirst(Hwnd window, Window& w, SiblingList list) {
+  w.prev = kNoWindow;
+  w.next = *list.first;
+  if (Window* old_first = windows_.Find(*list.first)) old_first->prev = window;
+  *list.first = window;
+  if (*list.last == kNoWindow) *list.last = window;
+}
+
+void SimWindowSystem::LinkLast(Hwnd window, Window& w, SiblingList list) {
+  w.next = kNoWindow;
+  w.prev = *list.last;
+  if (Window* old_last = windows_.Find(*list.last)) old_last->next = window;
+  *list.last = window;
+  if (*list.first == kNoWindow) *list.first = window;
+}
+
+void SimWindowSystem::Unlink(Window& w, SiblingList list) {
+  if (Window* prev = windows_.Find(w.prev)) {
+    prev->next = w.next;
+  } else {
+    *list.first = w.next;
+  }
+  if (Window* next = windows_.Find(w.next)) {
+    next->prev = w.prev;
+  } else {
+    *list.last = w.prev;
+  }
+  w.prev = w.next = kNoWindow;
+}
+
+Hwnd SimWindowSystem::FirstSibling(const Window& window) const {
+  if (window.parent == kNoWindow) return first_top_;
   const Window* parent = windows_.Find(window.parent);
-  return parent ? &parent->children : nullptr;
+  return parent ? parent->first_child : kNoWindow;
 }
 
 // ---- Windows ------------------------------------------------------------------------
 
 Hwnd SimWindowSystem::FindWindow(std::optional<std::string_view> class_name,
                                  std::optional<std::string_view> caption) {
-  for (Hwnd h : top_level_) {
+  for (Hwnd h = first_top_; h != kNoWindow;) {
     const Window* w = windows_.Find(h);
-    if (w == nullptr) continue;
-    if (class_name && !EqualsIgnoreCase(w->class_name, *class_name)) continue;
-    if (caption && !EqualsIgnoreCase(w->caption, *caption)) continue;
-    return h;
+    if (w == nullptr) break;
+    if ((!class_name || EqualsIgnoreCase(w->class_name, *class_name)) &&
+        (!caption || EqualsIgnoreCase(w->caption, *caption))) {
+      return h;
+    }
+    h = w->next;
   }
   return kNoWindow;
 }
@@ -106,20 +139,18 @@ Hwnd SimWindowSystem::GetParent(Hwnd window) {
 Hwnd SimWindowSystem::GetWindow(Hwnd window, unsigned relation) {
   const Window* w = windows_.Find(window);
   if (w == nullptr) return kNoWindow;
-  if (relation == kGwChild) return w->children.empty() ? kNoWindow : w->children.front();
-  const std::vector<Hwnd>* siblings = SiblingsOf(*w);
-  if (siblings == nullptr || siblings->empty()) return kNoWindow;
-  const auto it = std::find(siblings->begin(), siblings->end(), window);
-  if (it == siblings->end()) return kNoWindow;
+  if (relation == kGwChild) return w->first_child;
+  // A window whose parent is gone is in no list (its destruction is under way).
+  if (w->parent != kNoWindow && windows_.Find(w->parent) == nullptr) return kNoWindow;
   switch (relation) {
     case kGwHwndFirst:
-      return siblings->front();
+      return FirstSibling(*w);
     case kGwHwndLast:
-      return siblings->back();
+      return w->parent == kNoWindow ? last_top_ : windows_.Find(w->parent)->last_child;
     case kGwHwndNext:
-      return std::next(it) == siblings->end() ? kNoWindow : *std::next(it);
+      return w->next;
     case kGwHwndPrev:
-      return it == siblings->begin() ? kNoWindow : *std::prev(it);
+      return w->prev;
     default:
       return kNoWindow;
   }
@@ -193,9 +224,10 @@ bool SimWindowSystem::SetWindowPos(Hwnd window, int insert_after, int /*x*/, int
   if (w == nullptr) return false;
   if (insert_after == kHwndTopmost) {
     w->topmost = true;
-    if (w->parent == kNoWindow) {
-      std::erase(top_level_, window);
-      top_level_.insert(top_level_.begin(), window);
+    if (w->parent == kNoWindow && first_top_ != window) {
+      const SiblingList top{&first_top_, &last_top_};
+      Unlink(*w, top);
+      LinkFirst(window, *w, top);
     }
   } else if (insert_after == kHwndNoTopmost) {
     w->topmost = false;
@@ -210,20 +242,25 @@ LResult SimWindowSystem::SendMessage(Hwnd window, Msg message, WParam wparam, LP
   if (w == nullptr) return 0;
   const std::uint64_t serial = w->serial;
 
-  std::vector<HookId> selected;
-  for (const auto& [id, hook] : hooks_) {
-    if (hook.target == window && Selects(hook.messages, message)) selected.push_back(id);
-  }
-  for (HookId id : selected) {
-    const auto it = hooks_.find(id);
-    if (it == hooks_.end()) continue;  // removed by an earlier hook
-    const std::shared_ptr<const MessageHookFn> fn = it->second.fn;
-    (*fn)(window, message, wparam, lparam);
-    if (!Alive(window, serial)) return 0;
+  if (!w->hooks.empty()) {
+    // The hooks set when the message arrives; one removed by an earlier hook is skipped,
+    // one set meanwhile waits for the next message.
+    std::vector<HookId> selected;
+    for (HookId id : w->hooks) {
+      if (Selects(hooks_.at(id).messages, message)) selected.push_back(id);
+    }
+    for (HookId id : selected) {
+      const auto it = hooks_.find(id);
+      if (it == hooks_.end()) continue;
+      const std::shared_ptr<const MessageHookFn> fn = it->second.fn;
+      (*fn)(window, message, wparam, lparam);
+      if (!Alive(window, serial)) return 0;
+    }
+    w = windows_.Find(window);
   }
 
   // The copy keeps the procedure alive if it destroys its own window.
-  const std::shared_ptr<const WindowProc> proc = windows_.Find(window)->proc;
+  const std::shared_ptr<const WindowProc> proc = w->proc;
   if (!proc) return DefWindowProc(window, message, wparam, lparam);
   return (*proc)(window, message, wparam, lparam);
 }
@@ -251,14 +288,21 @@ int SimWindowSystem::GetWindowText(Hwnd window, char* buffer, int max_count) {
 
 HookId SimWindowSystem::SetMessageHook(Hwnd target, std::vector<Msg> messages,
                                        MessageHookFn fn) {
-  if (windows_.Find(target) == nullptr || !fn) return 0;
+  Window* w = windows_.Find(target);
+  if (w == nullptr || !fn) return 0;
   const HookId id = next_hook_id_++;
   hooks_.emplace(id, Hook{target, std::move(messages),
                           std::make_shared<const MessageHookFn>(std::move(fn))});
+  w->hooks.push_back(id);
   return id;
 }
 
-void SimWindowSystem::RemoveMessageHook(HookId id) { hooks_.erase(id); }
+void SimWindowSystem::RemoveMessageHook(HookId id) {
+  const auto it = hooks_.find(id);
+  if (it == hooks_.end()) return;
+  if (Window* w = windows_.Find(it->second.target)) std::erase(w->hooks, id);
+  hooks_.erase(it);
+}
 
 Hwnd SimWindowSystem::CreateWindow(const WindowSpec& window_spec) {
   Window* parent = nullptr;
@@ -276,10 +320,11 @@ Hwnd SimWindowSystem::CreateWindow(const WindowSpec& window_spec) {
   const std::uint64_t serial = record->serial;
   const Hwnd window = windows_.Add(std::move(record));
   if (window == kNoWindow) return kNoWindow;
+  Window& created_window = *windows_.Find(window);
   if (parent) {
-    parent->children.push_back(window);
+    LinkLast(window, created_window, SiblingList{&parent->first_child, &parent->last_child});
   } else {
-    top_level_.insert(top_level_.begin(), window);
+    LinkFirst(window, created_window, SiblingList{&first_top_, &last_top_});
   }
 
   const LResult created = SendMessage(window, kWmCreate, 0, 0);
@@ -293,10 +338,12 @@ Hwnd SimWindowSystem::CreateWindow(const WindowSpec& window_spec) {
 
 void SimWindowSystem::CollectSubtree(Hwnd window, std::vector<Hwnd>& post_order) const {
   const Window* w = windows_.Find(window);
-  for (Hwnd child : w->children) {
+  for (Hwnd child = w->first_child; child != kNoWindow;) {
     const Window* c = windows_.Find(child);
+    if (c == nullptr) break;
     // A child already being destroyed belongs to the call that started on it.
-    if (c != nullptr && !c->destroying) CollectSubtree(child, post_order);
+    if (!c->destroying) CollectSubtree(child, post_order);
+    child = c->next;
   }
   post_order.push_back(window);
 }
@@ -312,11 +359,10 @@ bool SimWindowSystem::DestroyWindow(Hwnd window) {
   // window is still there after each WM_DESTROY, however the handlers re-enter.
   for (Hwnd h : doomed) SendMessage(h, kWmDestroy, 0, 0);
 
-  if (std::vector<Hwnd>* siblings = SiblingsOf(*windows_.Find(window))) {
-    std::erase(*siblings, window);
-  }
+  Window& root = *windows_.Find(window);
+  if (const std::optional<SiblingList> siblings = SiblingsOf(root)) Unlink(root, *siblings);
   for (Hwnd h : doomed) {
-    std::erase_if(hooks_, [h](const auto& entry) { return entry.second.target == h; });
+    for (HookId id : windows_.Find(h)->hooks) hooks_.erase(id);
     if (focus_ == h) focus_ = kNoWindow;
     // The record may be running its procedure further up the stack; that call holds
     // its own reference to the procedure.
@@ -491,11 +537,28 @@ int SimWindowSystem::GetMenuString(Hmenu menu, unsigned item, char* buffer, int 
 
 // ---- Inspection ---------------------------------------------------------------------
 
-std::vector<Hwnd> SimWindowSystem::TopLevelWindows() const { return top_level_; }
+std::vector<Hwnd> SimWindowSystem::TopLevelWindows() const {
+  std::vector<Hwnd> out;
+  for (Hwnd h = first_top_; h != kNoWindow;) {
+    const Window* w = windows_.Find(h);
+    if (w == nullptr) break;
+    out.push_back(h);
+    h = w->next;
+  }
+  return out;
+}
 
 std::vector<Hwnd> SimWindowSystem::Children(Hwnd window) const {
+  std::vector<Hwnd> out;
   const Window* w = windows_.Find(window);
-  return w ? w->children : std::vector<Hwnd>();
+  if (w == nullptr) return out;
+  for (Hwnd h = w->first_child; h != kNoWindow;) {
+    const Window* c = windows_.Find(h);
+    if (c == nullptr) break;
+    out.push_back(h);
+    h = c->next;
+  }
+  return out;
 }
 
 std::optional<ShowState> SimWindowSystem::GetShowState(Hwnd window) const {
@@ -527,12 +590,12 @@ void SimWindowSystem::DumpWindow(Hwnd window, int depth, std::string& out) const
   if (w->menu != kNoMenu) out += fmt::format(" menu=#{}", w->menu);
   if (window == focus_) out += " focus";
   out += '\n';
-  for (Hwnd child : w->children) DumpWindow(child, depth + 1, out);
+  for (Hwnd child : Children(window)) DumpWindow(child, depth + 1, out);
 }
 
 std::string SimWindowSystem::DumpTree() const {
   std::string out;
-  for (Hwnd h : top_level_) DumpWindow(h, 0, out);
+  for (Hwnd h : TopLevelWindows()) DumpWindow(h, 0, out);
   if (out.empty()) out = "(no windows)\n";
   return out;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/event_loop.h"
@@ -121,12 +121,19 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   std::size_t menu_count() const { return menus_.size(); }
 
  private:
+  // Siblings are a doubly linked list through the handles, so stepping to a neighbour,
+  // unlinking and moving to the front take constant time however many siblings there are.
   struct Window {
     std::uint64_t serial = 0;  // unique for the life of the system
     std::string class_name;
     std::string caption;
     Hwnd parent = kNoWindow;
-    std::vector<Hwnd> children;
+    Hwnd first_child = kNoWindow;
+    Hwnd last_child = kNoWindow;
+    Hwnd prev = kNoWindow;  // siblings
+    Hwnd next = kNoWindow;
+    // This window's hooks, in the order they were set (ids only grow).
+    std::vector<HookId> hooks;
     bool visible = true;
     ShowState show_state = ShowState::kNormal;
     bool topmost = false;
@@ -149,11 +156,20 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
     std::size_t index = 0;
   };
 
+  // The ends of a sibling list: a window's children, or the top-level windows.
+  struct SiblingList {
+    Hwnd* first;
+    Hwnd* last;
+  };
+
   // True while `window` still names the window with `serial`.
   bool Alive(Hwnd window, std::uint64_t serial) const;
-  // The sibling list that holds `window` (the top-level list for a top-level window).
-  std::vector<Hwnd>* SiblingsOf(const Window& window);
-  const std::vector<Hwnd>* SiblingsOf(const Window& window) const;
+  // The list that holds `window`; null when its parent is gone.
+  std::optional<SiblingList> SiblingsOf(const Window& window);
+  void LinkFirst(Hwnd window, Window& w, SiblingList list);
+  void LinkLast(Hwnd window, Window& w, SiblingList list);
+  void Unlink(Window& w, SiblingList list);
+  Hwnd FirstSibling(const Window& window) const;
   void CollectSubtree(Hwnd window, std::vector<Hwnd>& post_order) const;
   std::optional<MenuItemRef> FindMenuItem(Hmenu menu, unsigned item, unsigned flags) const;
   bool FindByCommand(Hmenu menu, unsigned id, std::vector<Hmenu>& visited,
@@ -163,8 +179,9 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   EventLoop& loop_;
   HandleTable<Window> windows_;
   HandleTable<Menu> menus_;
-  std::vector<Hwnd> top_level_;  // front first
-  std::map<HookId, Hook> hooks_;  // in the order set
+  Hwnd first_top_ = kNoWindow;  // the top-level windows, front first
+  Hwnd last_top_ = kNoWindow;
+  std::unordered_map<HookId, Hook> hooks_;
   HookId next_hook_id_ = 1;
   std::uint64_t next_serial_ = 1;
   Hwnd focus_ = kNoWindow;
