@@ -1,7 +1,7 @@
 #pragma once
 
 // The whole robot on a simulated world built from scenario text, in virtual time, for the
-// benchmarks: the world, the robot's platform over it and the robot, with the scenario's
+// benchmarks: the world, the robot's desktop over it and the robot, with the scenario's
 // clicks delivered to the robot's controls.
 
 #include <filesystem>
@@ -9,14 +9,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/platform.h"
-#include "client/shared_flags.h"
+#include "client/desktop.h"
 #include "forms/control.h"
 #include "forms/form.h"
 #include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
-#include "server/robot.h"
+#include "robot/robot.h"
 #include "sim/scenario.h"
 #include "sim/sim_world.h"
 
@@ -31,10 +30,9 @@ class RobotOnWorld {
     settings_.data_dir = data_dir;
     duration_ = loaded.scenario->duration;
     world_ = std::make_unique<sim::SimWorld>(std::move(*loaded.scenario), loop_);
-    platform_ = std::make_unique<Platform>(Platform{loop_, world_->window_system(),
-                                                    world_->client_library(), front_end_,
-                                                    settings_, flags_});
-    robot_ = std::make_unique<Robot>(*platform_);
+    desktop_ = std::make_unique<Desktop>(
+        Desktop{loop_, world_->window_system(), world_->client_library(), front_end_, settings_});
+    robot_ = std::make_unique<Robot>(*desktop_);
     loop_.PostTask(Duration::zero(), [this] {
       robot_->Load();
       world_->set_operator_handler([this](const sim::ScenarioEvent& event) { Click(event); });
@@ -70,10 +68,9 @@ class RobotOnWorld {
   Settings settings_;
   EventLoop loop_{ClockKind::kVirtual, settings_};
   HeadlessFrontEnd front_end_;
-  SharedFlags flags_;
   double duration_ = 0;
   std::unique_ptr<sim::SimWorld> world_;
-  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<Desktop> desktop_;
   std::unique_ptr<Robot> robot_;
 };
 
