@@ -110,8 +110,13 @@ void EventLoop::FireTimer(TimerId id) {
 void EventLoop::Yield() {
   const std::uint64_t serial = ++yield_serial_;
   const TimePoint now = Now();
-  // Tasks posted from here on wait for the next yield.
+  // Tasks posted from here on wait for the next yield. One posted for a time earlier
+  // than a due task's is set aside, not left on top, so it hides no due task.
   const std::uint64_t seq_limit = next_seq_;
+  std::vector<Task> posted_meanwhile;
+  const auto put_back = [&] {
+    for (const Task& task : posted_meanwhile) task_queue_.push(task);
+  };
   for (;;) {
     // The earliest due task that this yield may run.
     TimePoint task_when = kNever;
@@ -121,7 +126,12 @@ void EventLoop::Yield() {
         task_queue_.pop();
         continue;
       }
-      if (top.when <= now && top.seq < seq_limit) task_when = top.when;
+      if (top.when <= now && top.seq >= seq_limit) {
+        posted_meanwhile.push_back(top);
+        task_queue_.pop();
+        continue;
+      }
+      if (top.when <= now) task_when = top.when;
       break;
     }
     // The earliest due timer that has not fired in this yield and is not running.
@@ -135,7 +145,10 @@ void EventLoop::Yield() {
         timer = static_cast<TimerId>(i + 1);
       }
     }
-    if (task_when == kNever && timer == 0) return;
+    if (task_when == kNever && timer == 0) {
+      put_back();
+      return;
+    }
     if (timer != 0 && timer_when < task_when) {
       FireTimer(timer);
     } else {
@@ -147,7 +160,10 @@ void EventLoop::Yield() {
       ++events_run_;
       fn();
     }
-    if (quitting_) return;
+    if (quitting_) {
+      put_back();
+      return;
+    }
   }
 }
 

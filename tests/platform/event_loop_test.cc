@@ -159,6 +159,21 @@ TEST_F(EventLoopTest, TaskPostedDuringAYieldWaitsForTheNextYield) {
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 }
 
+// A task posted during a yield for a time before other due tasks must not hide them.
+TEST_F(EventLoopTest, TaskPostedEarlierThanDueTasksHidesNoneOfThem) {
+  loop_.RunFor(Seconds(10));
+  std::vector<std::string> order;
+  loop_.PostTaskAt(Seconds(10), [&] {
+    order.push_back("at 10");
+    loop_.PostTaskAt(Seconds(1), [&] { order.push_back("posted for 1"); });
+  });
+  loop_.PostTaskAt(Seconds(10), [&] { order.push_back("also at 10"); });
+  loop_.Yield();
+  EXPECT_EQ(order, (std::vector<std::string>{"at 10", "also at 10"}));
+  loop_.Yield();
+  EXPECT_EQ(order, (std::vector<std::string>{"at 10", "also at 10", "posted for 1"}));
+}
+
 TEST_F(EventLoopTest, TasksRunInTimeOrderThenPostingOrder) {
   std::string order;
   loop_.PostTask(milliseconds(20), [&] { order += "c"; });
