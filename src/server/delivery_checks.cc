@@ -104,7 +104,8 @@ bool DismissErrorWindow(Engine& engine) {
   return result == WaitResult::kFound;
 }
 
-DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served) {
+DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served,
+                                RunMark mark) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
   const SendWatch watch =
@@ -122,7 +123,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
       desk.front_end.Note("The client did not finish sending the mail for " + std::string(name) +
                        " in time; the engine went on without waiting for it.");
       SendWindowClose(desk, desk.windows.GetParent(watch.subject_window));
-      if (served == Served::kNo) s.List3.RemoveItem(0);
+      if (served == Served::kNo) RemoveHead(engine, mark, s.List3);
       return DeliveryOutcome::kGaveUp;
     case SendOutcome::kErrorWindow:
       break;
@@ -137,7 +138,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
   RefreshCompletedLabel(engine);
   RefreshWaitingLabel(engine);
   SendChatLine(desk, s.Text3.text + " " + LowerCp1252(blocked) + "  mailbox is full - blocked");
-  if (served == Served::kNo) s.List3.RemoveItem(0);
+  if (served == Served::kNo) RemoveHead(engine, mark, s.List3);
   return DeliveryOutcome::kMailboxFull;
 }
 

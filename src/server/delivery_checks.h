@@ -5,6 +5,7 @@
 
 #include "client/desktop.h"
 #include "platform/event_loop.h"
+#include "server/queue_edits.h"
 
 namespace zorv {
 
@@ -75,6 +76,8 @@ enum class DeliveryOutcome {
 // The delivery check of a forward: waits for the outcome and handles a full mailbox (the
 // Error window dismissed, the forward window closed, the room told, the request dropped
 // when it was not served) and a dead mail whose box came late (as CheckDeadMail does).
-DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served);
+// Queue removals happen only while the run of `mark` goes on.
+DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served,
+                                RunMark mark);
 
 }  // namespace zorv

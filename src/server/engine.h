@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -45,6 +46,8 @@ struct Engine {
   bool building_mail_list = false;
   // A serving tick is at work; another one must not start meanwhile.
   bool serving_tick_at_work = false;
+  // Counts the starts: a section begun in one run never changes a later run's queues.
+  std::uint64_t run = 0;
 
   bool ended() const { return host.ProgramEnded(); }
   // Where one of the engine's working files lives ("zorv.tmp", "zorv1.tmp", "zorv.log").

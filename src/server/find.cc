@@ -13,6 +13,7 @@
 #include "server/mail_composer.h"
 #include "server/part_mailing.h"
 #include "server/engine.h"
+#include "server/queue_edits.h"
 #include "platform/vb_like.h"
 #include "server/robot_texts.h"
 
@@ -31,17 +32,18 @@ FindRequest ParseFindRequest(const std::string& head) {
   return {head.substr(0, semicolon), UpperCp1252(head.substr(semicolon + 1))};
 }
 
-void Complete(Engine& engine, const FindRequest& request) {
+void Complete(Engine& engine, RunMark mark, const FindRequest& request) {
+  if (!SameRun(engine, mark)) return;
   engine.server.List1.AddItem(request.name + " - FIND " + request.term);
-  engine.server.List5.RemoveItem(0);
+  RemoveHead(engine, mark, engine.server.List5);
 }
 
 // A wait for the client that gave up drops the search; one ended by Stop keeps it.
-TickFlow WaitEnded(Engine& engine, SendOutcome outcome, const FindRequest& request,
+TickFlow WaitEnded(Engine& engine, RunMark mark, SendOutcome outcome, const FindRequest& request,
                    std::string_view what) {
   if (outcome == SendOutcome::kGaveUp) {
     engine.desk.front_end.Note("The search of " + request.name + " was dropped: " + std::string(what));
-    engine.server.List5.RemoveItem(0);
+    RemoveHead(engine, mark, engine.server.List5);
   }
   return TickFlow::kEndTick;
 }
@@ -53,6 +55,7 @@ TickFlow ServeFindRequest(Engine& engine) {
   ServerWindow& s = engine.server;
   if (s.List5.ListCount() == 0) return TickFlow::kGoOn;
 
+  const RunMark mark = MarkRun(engine);
   const FindRequest request = ParseFindRequest(s.List5.List(0));
   const std::string header =
       BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kSearchResults, request.term);
@@ -77,17 +80,19 @@ TickFlow ServeFindRequest(Engine& engine) {
   if (!found) {
     SendChatLine(desk, s.Text3.text + " " + LowerCp1252(request.name) + " results for \x95" +
                         LowerCp1252(request.term) + "\x95 wasn't found");
-    Complete(engine, request);
+    Complete(engine, mark, request);
     return TickFlow::kEndTick;
   }
 
   int part = 1;
   std::int64_t position = 1;
   for (;;) {
-    const ComposedMail mail = ComposeNewMail(engine, request.name, ComposeWindowState::kNormal);
+    // Once a part is out the search is finished, Stop or not.
+    const ComposedMail mail = ComposeNewMail(engine, request.name, ComposeWindowState::kNormal,
+                                             part > 1 ? AfterStop::kFinish : AfterStop::kGiveUp);
     if (mail.result != WaitResult::kFound) {
       return WaitEnded(
-          engine, mail.result == WaitResult::kGaveUp ? SendOutcome::kGaveUp : SendOutcome::kStopped,
+          engine, mark, mail.result == WaitResult::kGaveUp ? SendOutcome::kGaveUp : SendOutcome::kStopped,
           request, "the client did not open a compose window.");
     }
     std::ifstream results(path, std::ios::binary);
@@ -101,7 +106,7 @@ TickFlow ServeFindRequest(Engine& engine) {
     const SendWatch watch = SendMailPart(engine, mail, subject, header + LowerCp1252(text.text));
     if (watch.outcome == SendOutcome::kGaveUp) {
       CloseUnsentPart(engine, watch.subject_window);
-      return WaitEnded(engine, watch.outcome, request,
+      return WaitEnded(engine, mark, watch.outcome, request,
                        "the client did not finish sending the results.");
     }
     if (watch.outcome == SendOutcome::kStopped) return TickFlow::kEndTick;
@@ -111,7 +116,7 @@ TickFlow ServeFindRequest(Engine& engine) {
       CloseRefusedPart(engine, watch.subject_window);
       SendChatLine(desk,
                    s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
-      s.List5.RemoveItem(0);
+      RemoveHead(engine, mark, s.List5);
       return TickFlow::kEndTick;
     }
     if (text.last) {
@@ -124,7 +129,7 @@ TickFlow ServeFindRequest(Engine& engine) {
     }
     position += static_cast<std::int64_t>(text.text.size());
   }
-  Complete(engine, request);
+  Complete(engine, mark, request);
   return TickFlow::kGoOn;
 }
 

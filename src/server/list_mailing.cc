@@ -16,6 +16,7 @@
 #include "server/mail_banner.h"
 #include "server/mail_composer.h"
 #include "server/part_mailing.h"
+#include "server/queue_edits.h"
 #include "server/engine.h"
 #include "server/server_state.h"
 #include "server/robot_texts.h"
@@ -118,6 +119,7 @@ TickFlow ServeListMailing(Engine& engine) {
   }
   if (s.Label25.caption != "0") return TickFlow::kGoOn;
 
+  const RunMark mark = MarkRun(engine);
   int part = 1;
   std::int64_t position = 1;
   const std::filesystem::path path = engine.DataFile("zorv.tmp");
@@ -134,7 +136,10 @@ TickFlow ServeListMailing(Engine& engine) {
     while (!resend) {
       std::ifstream file(path, std::ios::binary);
       if (!file) return PutOff(engine, "its file " + path.string() + " could not be read.");
-      const ComposedMail mail = ComposeNewMail(engine, recipients, ComposeWindowState::kMinimized);
+      // Once a part is out the mailing is finished, Stop or not: its members are marked
+      // as served with the list for this run and could not ask for it again.
+      const ComposedMail mail = ComposeNewMail(engine, recipients, ComposeWindowState::kMinimized,
+                                               part > 1 ? AfterStop::kFinish : AfterStop::kGiveUp);
       if (mail.result == WaitResult::kStopped) return TickFlow::kEndTick;
       if (mail.result != WaitResult::kFound) return PutOff(engine, "no compose window.");
 
@@ -163,10 +168,11 @@ TickFlow ServeListMailing(Engine& engine) {
           continue;
       }
 
-      if (text.last) {
-        for (std::size_t i = 0; i < batch.size() && s.List4.ListCount() > 0; ++i) {
-          s.List1.AddItem(s.List4.List(0) + " - SEND LIST");
-          s.List4.RemoveItem(0);
+      // The batch's own members leave the queue, whatever the operator clicked away or
+      // the room added meanwhile; a later run's queue is not this mailing's.
+      if (text.last && SameRun(engine, mark)) {
+        for (const std::string& member : batch) {
+          if (RemoveFirstEqual(s.List4, member)) s.List1.AddItem(member + " - SEND LIST");
         }
       }
       AnnouncePart(engine, batch, part);

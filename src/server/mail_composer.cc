@@ -9,21 +9,22 @@
 
 namespace zorv {
 
-ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, ComposeWindowState state) {
+ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, ComposeWindowState state,
+                            AfterStop after_stop) {
   Desktop& desk = engine.desk;
   ComposedMail mail;
-  if (ServingStopped(engine)) {
+  const bool finish = after_stop == AfterStop::kFinish;
+  if (!finish && ServingStopped(engine)) {
     mail.result = WaitResult::kStopped;
     return mail;
   }
   const bool asked = RunMenuCommand(desk, "&Compose Mail", "&Mail");
-  mail.result = ServingWait(
-      engine,
-      [&] {
-        mail.window = findchildbytitle(desk.windows, FindClientFrame(desk), "Compose Mail");
-        return mail.window != kNoWindow;
-      },
-      desk.settings.window_wait_limit);
+  const auto found = [&] {
+    mail.window = findchildbytitle(desk.windows, FindClientFrame(desk), "Compose Mail");
+    return mail.window != kNoWindow;
+  };
+  mail.result = finish ? ClientAnswerWait(engine, found, desk.settings.window_wait_limit)
+                       : ServingWait(engine, found, desk.settings.window_wait_limit);
   if (mail.result != WaitResult::kFound) {
     if (mail.result == WaitResult::kGaveUp) {
       desk.front_end.Note("The client's Compose Mail window did not open; the mail was not sent.");

@@ -32,7 +32,11 @@ struct ComposedMail {
 // When the window does not come, the result says why and the operator has been told of a
 // wait that gave up; after Stop nothing is opened, and a window asked for before Stop is
 // closed when it comes.
-ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, ComposeWindowState state);
+// With AfterStop::kFinish (the later parts of a mailing already under way) Stop neither
+// keeps the window from being asked for nor ends the wait for it.
+enum class AfterStop { kGiveUp, kFinish };
+ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, ComposeWindowState state,
+                            AfterStop after_stop = AfterStop::kGiveUp);
 
 // Clicks the send button of a compose window.
 void SendComposedMail(Desktop& desk, Hwnd compose_window);

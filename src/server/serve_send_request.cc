@@ -14,6 +14,7 @@
 #include "server/delivery_checks.h"
 #include "server/mail_banner.h"
 #include "server/engine.h"
+#include "server/queue_edits.h"
 #include "server/server_state.h"
 #include "server/serving_waits.h"
 #include "platform/vb_cint.h"
@@ -47,11 +48,12 @@ void WriteServedCounters(Engine& engine) {
 
 // A client window never came: the request is dropped and the operator told. A wait that
 // ended because the server stopped leaves the request queued.
-void WaitEnded(Engine& engine, WaitResult result, const std::string& name, std::string_view what) {
+void WaitEnded(Engine& engine, RunMark mark, WaitResult result, const std::string& name,
+               std::string_view what) {
   if (result != WaitResult::kGaveUp) return;
   engine.desk.front_end.Note("The request of " + name + " for mail " + engine.server.Label2.caption +
                          " was dropped: " + std::string(what));
-  engine.server.List3.RemoveItem(0);
+  RemoveHead(engine, mark, engine.server.List3);
 }
 
 // Clicks the forward button until the forward window's "Subject:" is there, looking for at
@@ -81,7 +83,7 @@ enum class Forward { kForwarded, kTickEnds };
 
 // Steps from opening the mail to the notice of a sent mail. kForwarded: the request has
 // left the queue as served; kTickEnds: the tick ends here.
-Forward ForwardMail(Engine& engine, const std::string& name, int index) {
+Forward ForwardMail(Engine& engine, RunMark mark, const std::string& name, int index) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
   MenuForm& menu = engine.menu;
@@ -109,7 +111,7 @@ Forward ForwardMail(Engine& engine, const std::string& name, int index) {
     if (opened == WaitResult::kStopped && open_button != kNoWindow) {
       CloseWhenItComes(engine, "Forward", Closing::kItsParent);
     }
-    WaitEnded(engine, opened, name, "the client did not open the mail.");
+    WaitEnded(engine, mark, opened, name, "the client did not open the mail.");
     return Forward::kTickEnds;
   }
   const Hwnd forward_button = Next(desk, forward_label);
@@ -119,7 +121,7 @@ Forward ForwardMail(Engine& engine, const std::string& name, int index) {
   const WaitResult forwarding = AwaitForwardWindow(engine, forward_button, subject_label);
   if (forwarding != WaitResult::kFound) {
     SendWindowClose(desk, mail_window);
-    WaitEnded(engine, forwarding, name, "the client did not open the forward window.");
+    WaitEnded(engine, mark, forwarding, name, "the client did not open the forward window.");
     return Forward::kTickEnds;
   }
   const Hwnd forward_window = desk.windows.GetParent(subject_label);
@@ -134,7 +136,7 @@ Forward ForwardMail(Engine& engine, const std::string& name, int index) {
   Pause(desk, 0.2);
 
   if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes})) {
-    s.List3.RemoveItem(0);
+    RemoveHead(engine, mark, s.List3);
     return Forward::kTickEnds;
   }
   SendWindowClose(desk, forward_window);
@@ -146,8 +148,8 @@ Forward ForwardMail(Engine& engine, const std::string& name, int index) {
   const Hwnd mdi = findchildbyclass(desk.windows, FindClientFrame(desk), "MDIClient");
   SendWindowClose(desk, findchildbytitle(desk.windows, mdi, "Get a Member's Profile"));
 
-  s.List1.AddItem(name + " - SEND " + s.Label2.caption);
-  s.List3.RemoveItem(0);
+  if (SameRun(engine, mark)) s.List1.AddItem(name + " - SEND " + s.Label2.caption);
+  RemoveHead(engine, mark, s.List3);
 
   if (menu.itemNewMail.checked) {
     const Hwnd box = FindMailbox(engine.desk, engine.menu.CheckedMailSource());
@@ -171,7 +173,10 @@ TickFlow ServeSendRequest(Engine& engine) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
   if (s.List3.ListCount() == 0) return TickFlow::kGoOn;
+  // While Get Mail rebuilds the mail list, a number cannot be checked against it yet.
+  if (engine.building_mail_list) return TickFlow::kEndTick;
 
+  const RunMark mark = MarkRun(engine);
   const SendRequest request = ParseSendRequest(s.List3.List(0));
   const std::string& name = request.name;
   s.Label2.caption = TrimTrailingBlanks(request.argument);
@@ -183,11 +188,11 @@ TickFlow ServeSendRequest(Engine& engine) {
       s.List3.RemoveItem(0);
       return TickFlow::kEndTick;
     }
-    if (ForwardMail(engine, name, index.value) == Forward::kTickEnds) return TickFlow::kEndTick;
+    if (ForwardMail(engine, mark, name, index.value) == Forward::kTickEnds) return TickFlow::kEndTick;
     served = Served::kYes;
   }
 
-  if (WaitForDelivery(engine, name, served) != DeliveryOutcome::kDelivered)
+  if (WaitForDelivery(engine, name, served, mark) != DeliveryOutcome::kDelivered)
     return TickFlow::kEndTick;
   if (served == Served::kYes) {
     Pause(desk, 0.2);
@@ -200,7 +205,7 @@ TickFlow ServeSendRequest(Engine& engine) {
     }
     WriteServedCounters(engine);
   } else {
-    s.List3.RemoveItem(0);
+    RemoveHead(engine, mark, s.List3);
   }
   return TickFlow::kGoOn;
 }

@@ -10,6 +10,7 @@
 #include "client/window_search.h"
 #include "server/request_intake.h"
 #include "server/engine.h"
+#include "server/queue_edits.h"
 #include "server/room_notices.h"
 
 namespace zorv {
@@ -82,6 +83,9 @@ void StartServer(Engine& engine) {
   // A stop given while the start was being announced wins.
   if (server.Label11.caption != "1") return;
 
+  ++engine.run;
+  // Members still waiting for a list from the last run never got it: they may ask again.
+  for (const std::string& member : server.List4.items()) RemoveFirstEqual(server.List8, member);
   server.List1.Clear();
   server.List3.Clear();
   server.List4.Clear();
@@ -89,7 +93,8 @@ void StartServer(Engine& engine) {
   server.Label10.caption = std::to_string(server.List1.ListCount()) + " Commands Completed";
   server.Label9.caption = std::to_string(server.List3.ListCount()) + " Commands Waiting";
   server.ServingEnabled = true;
-  SetTimers(server, true);
+  // A pause given while the start was being announced holds until Unpause.
+  if (server.Label20.caption != kPausedIndicator) SetTimers(server, true);
   server.Label14.caption = "0";
   SetMailSourceEnabled(menu, false);
   std::error_code ignored;

@@ -155,14 +155,21 @@ TEST_F(StartStopTest, RestartClearsTheQueuesAgainAndAnnouncesAgain) {
   EXPECT_EQ(RobotLinesSince(before_second), first_start);
 }
 
-TEST_F(StartStopTest, ListOnceRuleOutlivesStopAndStart) {
+// A member served with the list stays marked for good; one whose list was never sent
+// (Start clears the queue) gets the mark back and may ask again.
+TEST_F(StartStopTest, ListOnceRuleOutlivesStopAndStartOnlyForMembersServed) {
   StartServing();
   Say("Alice", "!zorvbot send list");
+  Say("Bob", "!zorvbot send list");
+  ListBox& queue = robot().server.List4;
+  queue.RemoveItem(0);  // as if Alice's list had gone out
   ClickStartStop();
   ClickStartStop();
-  Say("ALICE", "!ZorvBot send list");
-  EXPECT_EQ(robot().server.List4.ListCount(), 0);
   EXPECT_EQ(robot().server.List8.items(), (Entries{"Alice"}));
+  Say("ALICE", "!ZorvBot send list");
+  Say("BOB", "!ZorvBot send list");
+  EXPECT_EQ(queue.items(), (Entries{"BOB"}));
+  EXPECT_EQ(robot().server.List8.items(), (Entries{"Alice", "BOB"}));
 }
 
 TEST_F(StartStopTest, ChatHookIsAttachedOnlyOnce) {

@@ -1,0 +1,27 @@
+#include "server/queue_edits.h"
+
+#include "server/engine.h"
+
+namespace zorv {
+
+bool RemoveFirstEqual(ListBox& list, std::string_view entry) {
+  for (int i = 0; i < list.ListCount(); ++i) {
+    if (list.List(i) == entry) {
+      list.RemoveItem(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+RunMark MarkRun(const Engine& engine) { return RunMark{engine.run}; }
+
+bool SameRun(const Engine& engine, RunMark mark) { return engine.run == mark.run; }
+
+bool RemoveHead(const Engine& engine, RunMark mark, ListBox& queue) {
+  if (!SameRun(engine, mark) || queue.ListCount() == 0) return false;
+  queue.RemoveItem(0);
+  return true;
+}
+
+}  // namespace zorv

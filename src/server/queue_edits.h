@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "forms/list_box.h"
+
+namespace zorv {
+
+struct Engine;
+
+// Removes the first entry equal to `entry` (exactly); false when there is none.
+bool RemoveFirstEqual(ListBox& list, std::string_view entry);
+
+// The run a serving section began in (Engine::run at its start). A section that waited
+// past a Stop and a new Start must not touch the new run's queues.
+struct RunMark {
+  std::uint64_t run = 0;
+};
+RunMark MarkRun(const Engine& engine);
+bool SameRun(const Engine& engine, RunMark mark);
+// Removes the head of `queue` if the run has not changed since `mark`; returns whether
+// it did.
+bool RemoveHead(const Engine& engine, RunMark mark, ListBox& queue);
+
+}  // namespace zorv
