@@ -12,6 +12,7 @@
 #include "client/window_search.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "server/serve_send_request.h"
 #include "server/serving_tick.h"
 #include "server/serving_fixture.h"
 #include "sim/sim_window_system.h"
