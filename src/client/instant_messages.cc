@@ -4,6 +4,7 @@
 
 #include "client/chat_room.h"
 #include "client/client_menus.h"
+#include "client/message_boxes.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
@@ -28,6 +29,26 @@ void FillAndSend(Desktop& desk, Hwnd im, std::string_view recipient, std::string
   SetText(desk, box, "");
   SetText(desk, box, text);
   ClickButton(desk, desk.windows.GetNextWindow(box, kGwHwndNext));
+}
+
+// The client's answer to an instant message it could not deliver: "<name> cannot
+// currently receive Instant Messages." or "<name> is not currently signed on."
+struct ImAnswer {
+  enum Kind { kNone, kCannotReceive, kNotSignedOn } kind = kNone;
+  std::string name;
+};
+
+ImAnswer ReadImAnswer(Desktop& desk, Hwnd box) {
+  if (box == kNoWindow) return {};
+  const std::string message = GetDialogMessage(desk, box);
+  for (const auto& [ending, kind] :
+       {std::pair<std::string_view, ImAnswer::Kind>{" cannot currently receive Instant Messages.",
+                                                     ImAnswer::kCannotReceive},
+        {" is not currently signed on", ImAnswer::kNotSignedOn}}) {
+    const std::size_t at = message.find(ending);
+    if (at != std::string::npos) return {kind, message.substr(0, at)};
+  }
+  return {};
 }
 
 }  // namespace
@@ -62,14 +83,24 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
   if (im == kNoWindow) return;
   FillAndSend(desk, im, recipient, text);
   Pause(desk, 0.3);
-  const Hwnd reply = desk.windows.FindWindow("#32770", "America Online");
+  // A box that answers an earlier message (it names another member) came too late for
+  // it: it is closed, and says nothing about this one.
+  Hwnd reply = kNoWindow;
+  for (Hwnd box : ClientMessageBoxes(desk)) {
+    const ImAnswer answer = ReadImAnswer(desk, box);
+    if (answer.kind == ImAnswer::kNone) continue;
+    if (EqualsIgnoreCase(answer.name, recipient)) {
+      if (reply == kNoWindow) reply = box;
+    } else {
+      ClickButton(desk, findchildbytitle(desk.windows, box, "OK"));
+    }
+  }
   Pause(desk, 0.2);
-  const std::string message = GetDialogMessage(desk, reply);
-
+  const ImAnswer answer = ReadImAnswer(desk, reply);
   std::string_view notice;
-  if (message.find("cannot currently receive Instant Messages.") != std::string::npos) {
+  if (answer.kind == ImAnswer::kCannotReceive) {
     notice = " ims-off but ";
-  } else if (message.find("is not currently signed on") != std::string::npos) {
+  } else if (answer.kind == ImAnswer::kNotSignedOn) {
     notice = " ghosting but ";
   } else {
     return;  // delivered; the window is the client's

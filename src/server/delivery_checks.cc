@@ -1,6 +1,7 @@
 #include "server/delivery_checks.h"
 
 #include "client/chat_room.h"
+#include "client/message_boxes.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
@@ -15,7 +16,9 @@ namespace {
 constexpr std::string_view kNoLongerAvailable = "That message is no longer available.";
 constexpr int kErrorPreamble = 66;
 
-Hwnd FindMessageBox(Desktop& desk) { return desk.windows.FindWindow("#32770", "America Online"); }
+// The client's box saying the mail is dead; other boxes (a late instant-message answer)
+// may be up in front of it.
+Hwnd FindDeadMailBox(Desktop& desk) { return FindClientMessageBox(desk, kNoLongerAvailable); }
 
 // A dead mail leaves its forward window and its mail window open; left there, the next
 // request's searches for "Forward" and "Subject:" would find them first.
@@ -27,17 +30,14 @@ void CloseDeadMailWindows(Desktop& desk) {
 
 }  // namespace
 
-bool DeadMailBoxIsUp(Desktop& desk) {
-  const Hwnd box = FindMessageBox(desk);
-  return box != kNoWindow && GetDialogMessage(desk, box).find(kNoLongerAvailable) != std::string::npos;
-}
+bool DeadMailBoxIsUp(Desktop& desk) { return FindDeadMailBox(desk) != kNoWindow; }
 
 bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& check) {
   Desktop& desk = engine.desk;
-  const Hwnd box = FindMessageBox(desk);
-  if (box == kNoWindow) return false;
+  if (ClientMessageBoxes(desk).empty()) return false;
   if (check.pause_before_read > 0) Pause(desk, check.pause_before_read);
-  if (GetDialogMessage(desk, box).find(kNoLongerAvailable) == std::string::npos) return false;
+  const Hwnd box = FindDeadMailBox(desk);
+  if (box == kNoWindow) return false;
   const Hwnd ok = findchildbytitle(desk.windows, box, "OK");
   Pause(desk, check.pause_before_ok);
   ClickButton(desk, ok);

@@ -147,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(, SequenceRaceImReply,
                                                     false}),
                          RaceName);
 
-// Fault: an answer that comes after the one look stays on screen and is read as the answer
-// to the next requester's instant message (the room hears "alice ims-off" though hers went).
-TEST_F(SequenceTest, DISABLED_LateImAnswerIsNotTakenForTheNextRequesters) {
+// An answer that comes after the one look names its member: it is not read as the answer
+// to the next requester's instant message (the room never hears "alice ims-off").
+TEST_F(SequenceTest, LateImAnswerIsNotTakenForTheNextRequesters) {
   ASSERT_NO_FATAL_FAILURE(StartRobot({3, MailSource::kFlashMail, {0.41, 0.41}, 1}));
   ASSERT_NO_FATAL_FAILURE(GetMail());
   Menu("itemIM");
