@@ -4,6 +4,7 @@
 
 #include "client/chat_room.h"
 #include "client/client_menus.h"
+#include "client/document_windows.h"
 #include "client/message_boxes.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
@@ -22,7 +23,7 @@ void SetText(Desktop& desk, Hwnd window, std::string_view text) {
 
 // Fills the recipient and message boxes of the IM window and clicks its send button.
 void FillAndSend(Desktop& desk, Hwnd im, std::string_view recipient, std::string_view text) {
-  const Hwnd to = desk.windows.GetNextWindow(findchildbytitle(desk.windows, im, "To:"), kGwHwndNext);
+  const Hwnd to = desk.windows.GetNextWindow(FindLabel(desk, im, "To:"), kGwHwndNext);
   SetText(desk, to, recipient);
   const Hwnd box = GetClientVersion(desk) == 25 ? desk.windows.GetNextWindow(to, kGwHwndNext)
                                              : findchildbyclass(desk.windows, im, "RICHCNTL");
@@ -54,13 +55,12 @@ ImAnswer ReadImAnswer(Desktop& desk, Hwnd box) {
 }  // namespace
 
 Hwnd OpenInstantMessageWindow(Desktop& desk) {
-  const Hwnd frame = FindClientFrame(desk);
-  Hwnd im = findchildbytitle(desk.windows, frame, kImCaption);
+  Hwnd im = FindDocument(desk, kImCaption);
   if (im == kNoWindow) {
     RunMenuCommand(desk, "Send an Instant Message", "Mem&bers");
     const WaitResult result = desk.loop.Wait(
         [&] {
-          im = findchildbytitle(desk.windows, frame, kImCaption);
+          im = FindDocument(desk, kImCaption);
           return im != kNoWindow;
         },
         desk.settings.window_wait_limit);

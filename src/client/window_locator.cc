@@ -50,6 +50,10 @@ std::string GetScreenName(Desktop& desk) {
   return CutAtNull(std::string_view(buffer).substr(start + 2));
 }
 
+bool IsSignedOn(Desktop& desk) {
+  return findchildbytitle(desk.windows, FindClientFrame(desk), "Welcome,") != kNoWindow;
+}
+
 int GetClientVersion(Desktop& desk) {
   const Hwnd frame = FindClientFrame(desk);
   const Hwnd welcome = findchildbytitle(desk.windows, frame, "Welcome");

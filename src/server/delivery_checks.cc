@@ -1,6 +1,7 @@
 #include "server/delivery_checks.h"
 
 #include "client/chat_room.h"
+#include "client/document_windows.h"
 #include "client/message_boxes.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
@@ -23,10 +24,11 @@ Hwnd FindDeadMailBox(Desktop& desk) { return FindClientMessageBox(desk, kNoLonge
 // A dead mail leaves its forward window and its mail window open; left there, the next
 // request's searches for "Forward" and "Subject:" would find them first.
 void CloseDeadMailWindows(Desktop& desk) {
-  const Hwnd frame = FindClientFrame(desk);
-  SendWindowClose(desk, desk.windows.GetParent(findchildbytitle(desk.windows, frame, "Subject:")));
-  SendWindowClose(desk, desk.windows.GetParent(findchildbytitle(desk.windows, frame, "Forward")));
+  SendWindowClose(desk, FindDocumentWithLabel(desk, "Subject:").window);
+  SendWindowClose(desk, FindDocumentWithLabel(desk, "Forward").window);
 }
+
+Hwnd FindErrorWindow(Desktop& desk) { return FindDocument(desk, "Error"); }
 
 }  // namespace
 
@@ -38,7 +40,7 @@ bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& c
   if (check.pause_before_read > 0) Pause(desk, check.pause_before_read);
   const Hwnd box = FindDeadMailBox(desk);
   if (box == kNoWindow) return false;
-  const Hwnd ok = findchildbytitle(desk.windows, box, "OK");
+  const Hwnd ok = FindLabel(desk, box, "OK");
   Pause(desk, check.pause_before_ok);
   ClickButton(desk, ok);
   if (check.close_box == CloseBox::kYes) SendWindowClose(desk, box);
@@ -48,20 +50,20 @@ bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& c
   return true;
 }
 
-SendWatch WaitForSendOutcome(Engine& engine, WatchDeadMail watch_dead_mail) {
+SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, WatchDeadMail watch_dead_mail) {
   Desktop& desk = engine.desk;
   SendWatch watch;
+  watch.window = sent;
   const WaitResult result = ClientAnswerWait(
       engine,
       [&] {
-        const Hwnd frame = FindClientFrame(desk);
-        watch.subject_window = findchildbytitle(desk.windows, frame, "Subject:");
-        if (findchildbytitle(desk.windows, frame, "Error") != kNoWindow) {
+        if (FindErrorWindow(desk) != kNoWindow) {
           watch.outcome = SendOutcome::kErrorWindow;
         } else if (watch_dead_mail == WatchDeadMail::kYes && DeadMailBoxIsUp(desk)) {
           watch.outcome = SendOutcome::kDeadMailBox;
-        } else if (watch.subject_window == kNoWindow) {
-          watch.outcome = SendOutcome::kWindowGone;
+        } else if (!desk.windows.IsWindow(sent)) {
+          watch.outcome = sent == kNoWindow || IsSignedOn(desk) ? SendOutcome::kWindowGone
+                                                                : SendOutcome::kClientGone;
         } else {
           return false;
         }
@@ -82,21 +84,19 @@ std::string BlockedNameFromError(std::string_view error_text) {
 }
 
 std::string ReadErrorText(Desktop& desk) {
-  const Hwnd error = findchildbytitle(desk.windows, FindClientFrame(desk), "Error");
+  const Hwnd error = FindErrorWindow(desk);
   return TrimTrailingBlanks(ReadWindowText(desk, findchildbyclass(desk.windows, error, "_AOL_VIEW")));
 }
 
 bool DismissErrorWindow(Engine& engine) {
   Desktop& desk = engine.desk;
-  const auto error_window = [&desk] {
-    return findchildbytitle(desk.windows, FindClientFrame(desk), "Error");
-  };
+  const auto error_window = [&desk] { return FindErrorWindow(desk); };
   const WaitResult result = ClientAnswerWait(
       engine,
       [&] {
         const Hwnd error = error_window();
         if (error == kNoWindow) return true;
-        ClickButton(desk, findchildbytitle(desk.windows, error, "OK"));
+        ClickButton(desk, FindLabel(desk, error, "OK"));
         return error_window() == kNoWindow;
       },
       desk.settings.window_wait_limit);
@@ -105,16 +105,27 @@ bool DismissErrorWindow(Engine& engine) {
 }
 
 DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served,
-                                RunMark mark) {
+                                Hwnd sent, RunMark mark) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
-  const SendWatch watch =
-      WaitForSendOutcome(engine, served == Served::kYes ? WatchDeadMail::kYes : WatchDeadMail::kNo);
+  const SendWatch watch = WaitForSendOutcome(
+      engine, sent, served == Served::kYes ? WatchDeadMail::kYes : WatchDeadMail::kNo);
   switch (watch.outcome) {
     case SendOutcome::kWindowGone:
       return DeliveryOutcome::kDelivered;
     case SendOutcome::kStopped:
       return DeliveryOutcome::kStopped;
+    case SendOutcome::kClientGone:
+      desk.front_end.Note("The client went away before it had sent the mail for " +
+                          std::string(name) + "; the request was not served.");
+      if (served == Served::kYes) {
+        if (SameRun(engine, mark)) {
+          RemoveFirstEqual(s.List1, std::string(name) + " - SEND " + s.Label2.caption);
+        }
+      } else {
+        RemoveHead(engine, mark, s.List3);
+      }
+      return DeliveryOutcome::kClientGone;
     case SendOutcome::kDeadMailBox:
       // The client's answer came after both looks of the SEND section.
       CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes});
@@ -122,7 +133,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
     case SendOutcome::kGaveUp:
       desk.front_end.Note("The client did not finish sending the mail for " + std::string(name) +
                        " in time; the engine went on without waiting for it.");
-      SendWindowClose(desk, desk.windows.GetParent(watch.subject_window));
+      SendWindowClose(desk, watch.window);
       if (served == Served::kNo) RemoveHead(engine, mark, s.List3);
       return DeliveryOutcome::kGaveUp;
     case SendOutcome::kErrorWindow:
@@ -131,7 +142,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
 
   const std::string blocked = BlockedNameFromError(ReadErrorText(desk));
   DismissErrorWindow(engine);
-  const Hwnd forward_window = desk.windows.GetParent(watch.subject_window);
+  const Hwnd forward_window = watch.window;
   desk.windows.SetFocus(forward_window);
   SendWindowClose(desk, forward_window);
   engine.host.FocusChatConsole();

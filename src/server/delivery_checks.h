@@ -32,23 +32,26 @@ bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& c
 
 // The end of a sent mail, as the client shows it.
 enum class SendOutcome {
-  kWindowGone,   // the frame has no "Subject:" window any more: the client took the mail
+  kWindowGone,   // the window sent has gone: the client took the mail
+  kClientGone,   // the window went with the client itself (quit or signed off): no delivery
   kErrorWindow,  // the client's "Error" window is up: a mailbox is full
   kDeadMailBox,  // the dead-mail box is up (only looked for when asked)
   kGaveUp,       // the delivery wait limit ran out
-  kStopped,      // the engine ended
+  kStopped,      // the program ended
 };
 enum class WatchDeadMail { kNo, kYes };
 
 struct SendWatch {
   SendOutcome outcome = SendOutcome::kGaveUp;
-  Hwnd subject_window = kNoWindow;  // the "Subject:" window of the last look
+  Hwnd window = kNoWindow;  // the window sent
 };
 
-// Waits, at most the delivery wait limit, until the frame has no "Subject:" window or has
-// an "Error" window (or, when watched, the dead-mail box is up). Stop does not end it: the
-// outcome of a mail sent is handled before serving ends.
-SendWatch WaitForSendOutcome(Engine& engine, WatchDeadMail watch_dead_mail);
+// Waits, at most the delivery wait limit, until `sent` (the forward or compose window
+// whose Send was clicked) has gone or the client's "Error" window is up (or, when
+// watched, the dead-mail box is up). A window gone with the client (quit or signed off)
+// is no delivery. Stop does not end the wait: the outcome of a mail sent is handled
+// before serving ends.
+SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, WatchDeadMail watch_dead_mail);
 
 // The client's dead-mail box is up.
 bool DeadMailBoxIsUp(Desktop& desk);
@@ -57,7 +60,7 @@ bool DeadMailBoxIsUp(Desktop& desk);
 // blank before the first "-" after it (66 characters of preamble, then the name, " -").
 // Without a "-" the rest of the text.
 std::string BlockedNameFromError(std::string_view error_text);
-// The text of the frame's "Error" window (its first "_AOL_VIEW" child) without trailing
+// The text of the client's "Error" window (its first "_AOL_VIEW" child) without trailing
 // blanks.
 std::string ReadErrorText(Desktop& desk);
 // Presses the "Error" window's OK, looking again each time, as long as the frame has an
@@ -70,14 +73,16 @@ enum class DeliveryOutcome {
   kMailboxFull,  // the requester's mailbox is full; the tick ends
   kDeadMail,     // the mail is no longer available; the tick ends
   kGaveUp,       // no outcome within the limit; the tick ends
-  kStopped,      // the engine ended while waiting; the tick ends
+  kStopped,      // the program ended while waiting; the tick ends
+  kClientGone,   // the client quit or signed off before it took the mail; the tick ends
 };
 
-// The delivery check of a forward: waits for the outcome and handles a full mailbox (the
+// The delivery check of the forward window `sent` (none when no mail was forwarded):
+// waits for the outcome and handles a full mailbox (the
 // Error window dismissed, the forward window closed, the room told, the request dropped
 // when it was not served) and a dead mail whose box came late (as CheckDeadMail does).
 // Queue removals happen only while the run of `mark` goes on.
 DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served,
-                                RunMark mark);
+                                Hwnd sent, RunMark mark);
 
 }  // namespace zorv

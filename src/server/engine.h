@@ -27,7 +27,7 @@ class EngineHost {
   // and hides it again once the build has its answer.
   virtual void ShowMailLoadPrompt() = 0;
   virtual void HideMailLoadPrompt() = 0;
-  // Whether the program has ended (Exit): every wait of the engine ends then.
+  // Whether the program has ended (Exit): every wait of the program ends then.
   virtual bool ProgramEnded() const = 0;
 };
 

@@ -105,15 +105,21 @@ TickFlow ServeFindRequest(Engine& engine) {
     results.close();
     const SendWatch watch = SendMailPart(engine, mail, subject, header + LowerCp1252(text.text));
     if (watch.outcome == SendOutcome::kGaveUp) {
-      CloseUnsentPart(engine, watch.subject_window);
+      CloseUnsentPart(engine, watch.window);
       return WaitEnded(engine, mark, watch.outcome, request,
                        "the client did not finish sending the results.");
     }
     if (watch.outcome == SendOutcome::kStopped) return TickFlow::kEndTick;
+    if (watch.outcome == SendOutcome::kClientGone) {
+      // Still queued: served when the client is back, dropped if it does not come.
+      desk.front_end.Note("The client went away before it had sent the results for " +
+                          request.name + ".");
+      return TickFlow::kEndTick;
+    }
     if (watch.outcome == SendOutcome::kErrorWindow) {
       const std::string blocked = BlockedNameFromError(ReadErrorText(desk));
       DismissErrorWindow(engine);
-      CloseRefusedPart(engine, watch.subject_window);
+      CloseRefusedPart(engine, watch.window);
       SendChatLine(desk,
                    s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
       RemoveHead(engine, mark, s.List5);

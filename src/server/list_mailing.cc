@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/chat_room.h"
+#include "client/document_windows.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
@@ -69,14 +70,14 @@ TickFlow PutOff(Engine& engine, std::string_view why) {
 
 // The client's Error window after a list part: every waiting member named in it leaves
 // List4, the window and the compose window are closed. Returns how many left.
-int DropFullMailboxes(Engine& engine, Hwnd subject_window) {
+int DropFullMailboxes(Engine& engine, Hwnd compose_window) {
   Desktop& desk = engine.desk;
   ListBox& queue = engine.server.List4;
-  const Hwnd error = findchildbytitle(desk.windows, FindClientFrame(desk), "Error");
+  const Hwnd error = FindDocument(desk, "Error");
   Pause(desk, 0.001);
   const std::string text =
       UpperCp1252(ReadWindowText(desk, findchildbyclass(desk.windows, error, "_AOL_View")));
-  const Hwnd ok = findchildbytitle(desk.windows, error, "OK");
+  const Hwnd ok = FindLabel(desk, error, "OK");
   int dropped = 0;
   const std::vector<std::string> waiting = queue.items();
   for (const std::string& member : waiting) {
@@ -94,7 +95,7 @@ int DropFullMailboxes(Engine& engine, Hwnd subject_window) {
     Pause(desk, 0.2);
   }
   SendWindowClose(desk, error);
-  CloseRefusedPart(engine, subject_window);
+  CloseRefusedPart(engine, compose_window);
   return dropped;
 }
 
@@ -156,12 +157,14 @@ TickFlow ServeListMailing(Engine& engine) {
           break;
         case SendOutcome::kStopped:
           return TickFlow::kEndTick;
+        case SendOutcome::kClientGone:
+          return PutOff(engine, "the client went away before it was sent.");
         case SendOutcome::kGaveUp:
-          CloseUnsentPart(engine, watch.subject_window);
+          CloseUnsentPart(engine, watch.window);
           return PutOff(engine, "the client did not finish sending it in time.");
         case SendOutcome::kErrorWindow:
           // Nobody named in the error was waiting: sending again would meet the same error.
-          if (DropFullMailboxes(engine, watch.subject_window) == 0) {
+          if (DropFullMailboxes(engine, watch.window) == 0) {
             return PutOff(engine, "the client refused it for a full mailbox of nobody waiting.");
           }
           resend = true;

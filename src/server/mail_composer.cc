@@ -1,6 +1,7 @@
 #include "server/mail_composer.h"
 
 #include "client/client_menus.h"
+#include "client/document_windows.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
@@ -20,7 +21,7 @@ ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, Compose
   }
   const bool asked = RunMenuCommand(desk, "&Compose Mail", "&Mail");
   const auto found = [&] {
-    mail.window = findchildbytitle(desk.windows, FindClientFrame(desk), "Compose Mail");
+    mail.window = FindDocument(desk, "Compose Mail");
     return mail.window != kNoWindow;
   };
   mail.result = finish ? ClientAnswerWait(engine, found, desk.settings.window_wait_limit)
@@ -29,7 +30,7 @@ ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, Compose
     if (mail.result == WaitResult::kGaveUp) {
       desk.front_end.Note("The client's Compose Mail window did not open; the mail was not sent.");
     } else if (asked) {
-      CloseWhenItComes(engine, "Compose Mail", Closing::kTheWindow);
+      CloseWhenItComes(engine, [&desk] { return FindDocument(desk, "Compose Mail"); });
     }
     mail.window = kNoWindow;
     return mail;
@@ -37,10 +38,10 @@ ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, Compose
   if (state == ComposeWindowState::kMinimized) desk.windows.ShowWindow(mail.window, kSwMinimize);
 
   const Hwnd to =
-      desk.windows.GetNextWindow(findchildbytitle(desk.windows, mail.window, "To:"), kGwHwndNext);
+      desk.windows.GetNextWindow(FindLabel(desk, mail.window, "To:"), kGwHwndNext);
   SetWindowText(desk, to, recipients);
   mail.subject =
-      desk.windows.GetNextWindow(findchildbytitle(desk.windows, mail.window, "Subject:"), kGwHwndNext);
+      desk.windows.GetNextWindow(FindLabel(desk, mail.window, "Subject:"), kGwHwndNext);
   if (GetClientVersion(desk) == 25) {
     mail.body = mail.subject;
     for (int i = 0; i < 3; ++i) mail.body = desk.windows.GetNextWindow(mail.body, kGwHwndNext);
@@ -52,7 +53,7 @@ ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, Compose
 
 void SendComposedMail(Desktop& desk, Hwnd compose_window) {
   ClickButton(
-      desk, desk.windows.GetNextWindow(findchildbytitle(desk.windows, compose_window, "Send"), kGwHwndNext));
+      desk, desk.windows.GetNextWindow(FindLabel(desk, compose_window, "Send"), kGwHwndNext));
 }
 
 std::int64_t StreamLength(std::istream& file) {

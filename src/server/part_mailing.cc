@@ -10,19 +10,16 @@ SendWatch SendMailPart(Engine& engine, const ComposedMail& mail, std::string_vie
   SetWindowText(engine.desk, mail.subject, subject);
   SetWindowText(engine.desk, mail.body, body);
   SendComposedMail(engine.desk, mail.window);
-  return WaitForSendOutcome(engine, WatchDeadMail::kNo);
+  return WaitForSendOutcome(engine, mail.window, WatchDeadMail::kNo);
 }
 
-void CloseRefusedPart(Engine& engine, Hwnd subject_window) {
+void CloseRefusedPart(Engine& engine, Hwnd compose) {
   Desktop& desk = engine.desk;
-  const Hwnd compose = desk.windows.GetParent(subject_window);
   desk.windows.SetFocus(compose);
   SendWindowClose(desk, compose);
   engine.host.FocusChatConsole();
 }
 
-void CloseUnsentPart(Engine& engine, Hwnd subject_window) {
-  SendWindowClose(engine.desk, engine.desk.windows.GetParent(subject_window));
-}
+void CloseUnsentPart(Engine& engine, Hwnd compose) { SendWindowClose(engine.desk, compose); }
 
 }  // namespace zorv

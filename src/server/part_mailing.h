@@ -17,8 +17,8 @@ SendWatch SendMailPart(Engine& engine, const ComposedMail& mail, std::string_vie
                        std::string_view body);
 // After the client refused a part for a full mailbox and its Error window is dealt with:
 // closes the compose window and gives the focus back to the chat console.
-void CloseRefusedPart(Engine& engine, Hwnd subject_window);
+void CloseRefusedPart(Engine& engine, Hwnd compose_window);
 // After the client did not finish sending a part in time: closes its compose window.
-void CloseUnsentPart(Engine& engine, Hwnd subject_window);
+void CloseUnsentPart(Engine& engine, Hwnd compose_window);
 
 }  // namespace zorv

@@ -2,10 +2,13 @@
 
 #include "server/serve_send_request.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "client/chat_room.h"
 #include "client/client_menus.h"
+#include "client/document_windows.h"
 #include "client/instant_messages.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
@@ -56,14 +59,24 @@ void WaitEnded(Engine& engine, RunMark mark, WaitResult result, const std::strin
   RemoveHead(engine, mark, engine.server.List3);
 }
 
-// Clicks the forward button until the forward window's "Subject:" is there, looking for at
-// most 1.5 s after each click; at most the window wait limit in all.
-WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, Hwnd& subject_label) {
+// Clicks the forward button until a forward window (a document with a "Subject:" label)
+// is there, looking for at most 1.5 s after each click; at most the window wait limit in
+// all. Only a window that was not there before the first click is this request's.
+WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, LabelledDocument& forward) {
   Desktop& desk = engine.desk;
   const TimePoint deadline = desk.loop.Now() + desk.settings.window_wait_limit;
+  const std::vector<LabelledDocument> before = FindDocumentsWithLabel(desk, "Subject:");
   const auto look = [&] {
-    subject_label = findchildbytitle(desk.windows, FindClientFrame(desk), "Subject:");
-    return subject_label != kNoWindow;
+    for (const LabelledDocument& found : FindDocumentsWithLabel(desk, "Subject:")) {
+      const bool old = std::any_of(before.begin(), before.end(), [&](const LabelledDocument& b) {
+        return b.window == found.window;
+      });
+      if (!old) {
+        forward = found;
+        return true;
+      }
+    }
+    return false;
   };
   for (;;) {
     desk.loop.Yield();
@@ -79,14 +92,22 @@ WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, Hwnd& subject
   }
 }
 
-enum class Forward { kForwarded, kTickEnds };
+struct Forwarded {
+  enum { kForwarded, kTickEnds } result = kTickEnds;
+  Hwnd window = kNoWindow;  // the forward window sent
+};
 
 // Steps from opening the mail to the notice of a sent mail. kForwarded: the request has
 // left the queue as served; kTickEnds: the tick ends here.
-Forward ForwardMail(Engine& engine, RunMark mark, const std::string& name, int index) {
+Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int index) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
   MenuForm& menu = engine.menu;
+
+  // Mail and forward windows that an earlier request left (one that came after that
+  // request had ended) are not this request's: they go before it opens its own.
+  CloseDocumentsWithLabel(desk, "Forward");
+  CloseDocumentsWithLabel(desk, "Subject:");
 
   const Hwnd mailbox = FindMailbox(engine.desk, engine.menu.CheckedMailSource());
   const Hwnd tree = findchildbyclass(desk.windows, mailbox, "_AOL_TREE");
@@ -98,55 +119,58 @@ Forward ForwardMail(Engine& engine, RunMark mark, const std::string& name, int i
   engine.host.FocusChatConsole();
   if (menu.itemNewMail.checked) RunMenuCommand(desk, "Get a Member's Profile", "Mem&bers");
 
-  Hwnd forward_label = kNoWindow;
+  LabelledDocument mail{};
   const WaitResult opened = ServingWait(
       engine,
       [&] {
         RunMenuCommand(desk, "Stop Incoming Text", "&File");
-        forward_label = findchildbytitle(desk.windows, FindClientFrame(desk), "Forward");
-        return forward_label != kNoWindow;
+        mail = FindDocumentWithLabel(desk, "Forward");
+        return mail.window != kNoWindow;
       },
       desk.settings.window_wait_limit);
   if (opened != WaitResult::kFound) {
     if (opened == WaitResult::kStopped && open_button != kNoWindow) {
-      CloseWhenItComes(engine, "Forward", Closing::kItsParent);
+      CloseWhenItComes(engine, [&desk] { return FindDocumentWithLabel(desk, "Forward").window; });
     }
     WaitEnded(engine, mark, opened, name, "the client did not open the mail.");
-    return Forward::kTickEnds;
+    return {};
   }
-  const Hwnd forward_button = Next(desk, forward_label);
-  const Hwnd mail_window = desk.windows.GetParent(forward_button);
+  const Hwnd forward_button = Next(desk, mail.label);
+  const Hwnd mail_window = mail.window;
 
-  Hwnd subject_label = kNoWindow;
-  const WaitResult forwarding = AwaitForwardWindow(engine, forward_button, subject_label);
+  LabelledDocument forward{};
+  const WaitResult forwarding = AwaitForwardWindow(engine, forward_button, forward);
   if (forwarding != WaitResult::kFound) {
     SendWindowClose(desk, mail_window);
+    // A click that the client answers late opens a window nobody will fill.
+    CloseDocumentsWithLabel(desk, "Subject:");
     WaitEnded(engine, mark, forwarding, name, "the client did not open the forward window.");
-    return Forward::kTickEnds;
+    return {};
   }
-  const Hwnd forward_window = desk.windows.GetParent(subject_label);
-  SetWindowText(desk, Next(desk, findchildbytitle(desk.windows, forward_window, "To:")), name);
-  const Hwnd subject_field = Next(desk, subject_label);
+  const Hwnd forward_window = forward.window;
+  SetWindowText(desk, Next(desk, FindLabel(desk, forward_window, "To:")), name);
+  const Hwnd subject_field = Next(desk, forward.label);
   SetWindowText(desk, subject_field, CutAtNull(ReadWindowText(desk, mail_window)));
   const Hwnd body = GetClientVersion(desk) == 25
                         ? Next(desk, subject_field)
                         : findchildbyclass(desk.windows, forward_window, "RICHCNTL");
   SetWindowText(desk, body, BuildMailBanner(engine, RequestLine::kInclude, BannerEnding::kPlain));
-  ClickButton(desk, Next(desk, findchildbytitle(desk.windows, forward_window, "Send")));
+  ClickButton(desk, Next(desk, FindLabel(desk, forward_window, "Send")));
   Pause(desk, 0.2);
 
   if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes})) {
     RemoveHead(engine, mark, s.List3);
-    return Forward::kTickEnds;
+    return {};
   }
   SendWindowClose(desk, forward_window);
   SendWindowClose(desk, mail_window);
+  // A second forward window, from a click the client answered late, is not sent.
+  CloseDocumentsWithLabel(desk, "Subject:", forward_window);
 
   // The command's window is closed at once (and by the housekeeping tick if it comes late).
   RunMenuCommand(desk, "Get a Member's Profile", "Mem&bers");
   Pause(desk, 0.00000001);
-  const Hwnd mdi = findchildbyclass(desk.windows, FindClientFrame(desk), "MDIClient");
-  SendWindowClose(desk, findchildbytitle(desk.windows, mdi, "Get a Member's Profile"));
+  SendWindowClose(desk, FindDocument(desk, "Get a Member's Profile"));
 
   if (SameRun(engine, mark)) s.List1.AddItem(name + " - SEND " + s.Label2.caption);
   RemoveHead(engine, mark, s.List3);
@@ -156,15 +180,13 @@ Forward ForwardMail(Engine& engine, RunMark mark, const std::string& name, int i
     desk.windows.SetFocus(box);
     ClickButton(desk, findchildbytitle(desk.windows, box, "Keep As New"));
   }
-  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) {
-    return Forward::kTickEnds;
-  }
+  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) return {};
   engine.host.FocusChatConsole();
   if (menu.itemIM.checked) {
     SendInstantMessage(desk, name, s.Label2.caption + " was sent", s.Text3.text);
   }
   WriteServedCounters(engine);
-  return Forward::kForwarded;
+  return {Forwarded::kForwarded, forward_window};
 }
 
 }  // namespace
@@ -182,17 +204,20 @@ TickFlow ServeSendRequest(Engine& engine) {
   s.Label2.caption = TrimTrailingBlanks(request.argument);
 
   Served served = Served::kNo;
+  Hwnd sent = kNoWindow;
   if (VbIsNumeric(s.Label2.caption)) {
     const CIntResult index = VbCInt(s.Label2.caption);
     if (index.status != CIntStatus::kOk || index.value < 0 || index.value >= s.List2.ListCount()) {
       s.List3.RemoveItem(0);
       return TickFlow::kEndTick;
     }
-    if (ForwardMail(engine, mark, name, index.value) == Forward::kTickEnds) return TickFlow::kEndTick;
+    const Forwarded forwarded = ForwardMail(engine, mark, name, index.value);
+    if (forwarded.result == Forwarded::kTickEnds) return TickFlow::kEndTick;
     served = Served::kYes;
+    sent = forwarded.window;
   }
 
-  if (WaitForDelivery(engine, name, served, mark) != DeliveryOutcome::kDelivered)
+  if (WaitForDelivery(engine, name, served, sent, mark) != DeliveryOutcome::kDelivered)
     return TickFlow::kEndTick;
   if (served == Served::kYes) {
     Pause(desk, 0.2);

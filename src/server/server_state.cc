@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/chat_room.h"
+#include "client/document_windows.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
@@ -102,9 +103,7 @@ void UnbanSelectedMember(Engine& engine) {
 
 void HousekeepingTick(Engine& engine) {
   Desktop& desk = engine.desk;
-  const Hwnd frame = FindClientFrame(desk);
-  const Hwnd mdi = findchildbyclass(desk.windows, frame, "MDIClient");
-  SendWindowClose(desk, findchildbytitle(desk.windows, mdi, "Get a Member's Profile"));
+  SendWindowClose(desk, FindDocument(desk, "Get a Member's Profile"));
 
   const int seconds = SecondsOfDay(desk);
   engine.status.Label8.caption = FormatClock(seconds / 3600, seconds / 60 % 60);

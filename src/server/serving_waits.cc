@@ -17,18 +17,16 @@ WaitResult ClientAnswerWait(Engine& engine, const std::function<bool()>& found, 
   return engine.desk.loop.Wait(found, limit, [&engine] { return engine.ended(); });
 }
 
-void CloseWhenItComes(Engine& engine, std::string_view title, Closing closing) {
-  Desktop& desk = engine.desk;
+void CloseWhenItComes(Engine& engine, const std::function<Hwnd()>& find) {
   Hwnd window = kNoWindow;
   ClientAnswerWait(
       engine,
       [&] {
-        window = findchildbytitle(desk.windows, FindClientFrame(desk), title);
+        window = find();
         return window != kNoWindow;
       },
-      desk.settings.window_wait_limit);
-  if (closing == Closing::kItsParent) window = desk.windows.GetParent(window);
-  SendWindowClose(desk, window);
+      engine.desk.settings.window_wait_limit);
+  SendWindowClose(engine.desk, window);
 }
 
 }  // namespace zorv

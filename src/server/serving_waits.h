@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/event_loop.h"
+#include "platform/window_types.h"
 
 namespace zorv {
 
@@ -16,16 +17,15 @@ struct Engine;
 WaitResult ServingWait(Engine& engine, const std::function<bool()>& found, Duration limit);
 // A polling wait for the client's answer to something it has already been asked to finish
 // (a sent mail's outcome, an error window being dismissed): Stop does not end it, only
-// its limit and the end of the engine do, since an answer left unhandled would be taken
+// its limit and the end of the program do, since an answer left unhandled would be taken
 // for the next request's.
 WaitResult ClientAnswerWait(Engine& engine, const std::function<bool()>& found, Duration limit);
 // True when the server no longer serves (Stop) or the program ends.
 bool ServingStopped(const Engine& engine);
 
-enum class Closing { kTheWindow, kItsParent };
 // After Stop ended a wait for a window the client had been asked to open: waits for the
-// frame's child titled `title` (at most the window wait limit, as ClientAnswerWait) and
-// closes it or its parent. Left open, it would be the first the next request finds.
-void CloseWhenItComes(Engine& engine, std::string_view title, Closing closing);
+// window `find` finds (at most the window wait limit, as ClientAnswerWait) and closes it.
+// Left open, it would be the first the next request finds.
+void CloseWhenItComes(Engine& engine, const std::function<Hwnd()>& find);
 
 }  // namespace zorv
