@@ -514,3 +514,30 @@ TEST_F(BundledScenarioTest, RoomBusterCountsItsAttemptsWhileTheRoomIsFull) {
 
 }  // namespace
 }  // namespace zorv
+
+namespace zorv {
+namespace {
+
+// Subjects that read like the client's own windows are served like any other mail.
+TEST_F(BundledScenarioTest, HostileSubjectsAreServedLikeAnyOther) {
+  const RunOutcome run = Run(Bundled("hostile_subjects.toml"));
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_THAT(OfType(run.events, "note"), IsEmpty());
+  EXPECT_THAT(OfType(run.events, "mail_refused"), IsEmpty());
+  EXPECT_THAT(Forwards(run.events),
+              ElementsAre(Forward{"Alice", "Forward thinking"}, Forward{"Bob", "Subject: none"},
+                          Forward{"Carol", "Error in the matrix"},
+                          Forward{"Alice", "Get a Member's Profile of me"},
+                          Forward{"Bob", "Elvis - live 1977"}));
+  const std::vector<std::string> lines = LinesOf(run.events, "ZorvBot");
+  for (const char* line :
+       {"•§• alice •0• sent check your box", "•§• bob •1• sent check your box",
+        "•§• carol •2• sent check your box", "•§• alice •3• sent check your box",
+        "•§• bob •4• sent check your box"}) {
+    EXPECT_THAT(lines, Contains(line));
+  }
+  for (const std::string& line : lines) EXPECT_THAT(line, Not(HasSubstr("blocked")));
+}
+
+}  // namespace
+}  // namespace zorv

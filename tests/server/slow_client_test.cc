@@ -1,0 +1,171 @@
+// Requests served however slow the client is and whenever the operator acts: the client
+// answering after the robot's fixed looks, quitting right after Send, and Get Mail, Stop,
+// Start and Pause given while a serving step or an announcement is still under way.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/document_windows.h"
+#include "client/window_locator.h"
+#include "serving_fixture.h"
+#include "server/engine.h"
+#include "server/list_mailing.h"
+#include "server/serve_send_request.h"
+#include "server/start_stop.h"
+
+namespace zorv {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+class SlowClientTest : public ServingTest {
+ protected:
+  // Runs `action` `delay` seconds after the robot has addressed a forward window to
+  // `name` (it clicks Send right after).
+  void WhenAddressed(const std::string& name, double delay, std::function<void()> action) {
+    watch_ = [this, name, delay, action = std::move(action)] {
+      const LabelledDocument forward = FindDocumentWithLabel(desk(), "Subject:");
+      const Hwnd to = desk().windows.GetWindow(FindLabel(desk(), forward.window, "To:"), kGwHwndNext);
+      if (to != kNoWindow && ReadWindowText(desk(), to) == name) {
+        loop_.PostTask(Seconds(delay), action);
+        return;
+      }
+      loop_.PostTask(Seconds(0.01), watch_);
+    };
+    loop_.PostTask(Duration::zero(), watch_);
+  }
+  std::function<void()> watch_;
+};
+
+std::vector<std::string> Forwarded(const std::vector<nlohmann::json>& mails) {
+  std::vector<std::string> out;
+  for (const auto& m : mails) {
+    out.push_back(m["to"][0].get<std::string>() + ": " + m.value("forwarded", std::string()));
+  }
+  return out;
+}
+
+// The client opens the forward window later than the 1.5 s look: the second click on
+// Forward opens a second window. Neither it nor any leftover is filled for a later request.
+TEST_F(SlowClientTest, ASecondForwardWindowIsNeverFilledForTheNextRequest) {
+  StartServing(ScenarioWithMails({"Elvis", "Queen", "Doors"}, {}, "flashmail", "1.65"));
+  QueueSend("Alice", "0");
+  QueueSend("Bob", "2");
+  Tick();
+  Tick();
+  RunFor(10);
+  EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Elvis", "Bob: Doors"));
+  EXPECT_EQ(ClientChild("Subject:"), kNoWindow);
+  EXPECT_EQ(ClientChild("Fwd:"), kNoWindow);
+}
+
+// A dead mail whose box comes after both looks, with instant-message notification: the
+// requester's "ims-off" answer is in front of the dead-mail box.
+TEST_F(SlowClientTest, DeadMailBehindAnInstantMessageAnswerIsStillFound) {
+  StartServing(ScenarioWithMails({"Elvis"},
+                                 "[[mail]]\nsubject = \"Gone\"\ndead = true\n"
+                                 "[[member]]\nname = \"Dave\"\nims = \"off\"\n",
+                                 "flashmail", "0.35"));
+  robot().menu_form.Notchat.checked = false;
+  robot().menu_form.itemIM.checked = true;
+  QueueSend("Dave", "1");
+  QueueSend("Alice", "0");
+  Tick();
+  Tick();
+  EXPECT_THAT(RobotLines(), Contains(HasSubstr("dead mail")));
+  EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Elvis"));
+  EXPECT_EQ(MessageBoxUp(), kNoWindow);
+  EXPECT_THAT(front_end_.notes(), IsEmpty());
+}
+
+TEST_F(SlowClientTest, AClientThatQuitsRightAfterSendHasDeliveredNothing) {
+  StartServing(ScenarioWithMails({"Elvis", "Queen"}, {}, "flashmail", "0.5"));
+  QueueSend("Alice", "1");
+  // The client goes as soon as it has the Send click.
+  bool quit = false;
+  WhenAddressed("Alice", 0.3, [&] {
+    world().RunClientEvent("quit");
+    quit = true;
+  });
+  Tick();
+  ASSERT_TRUE(quit);
+  EXPECT_THAT(Mails(), IsEmpty());
+  EXPECT_THAT(RobotLines(), Not(Contains(HasSubstr("sent check your box"))));
+  EXPECT_THAT(robot().server.List1.items(), IsEmpty());
+  EXPECT_THAT(front_end_.notes(), Contains(HasSubstr("not served")));
+}
+
+// Stop and Start while the tick waits for a sent mail's outcome: the old tick must not
+// take the new run's first request.
+TEST_F(SlowClientTest, AStopAndStartDuringATickKeepTheNewRunsQueue) {
+  StartServing(ScenarioWithMails({"Elvis", "Queen"}, {}, "flashmail", "0.05"));
+  robot().server.Label19.caption = "Stop";
+  robot().server.Label11.caption = "1";
+  QueueSend("Alice", "0");
+  bool restarted = false;
+  // Just after the Send click, before the request leaves the queue.
+  WhenAddressed("Alice", 0.15, [&] {
+    StopServer(engine());
+    robot().server.Label11.caption = "0";
+    StartServer(engine());
+    QueueSend("Bob", "1");
+    restarted = true;
+  });
+  Tick();
+  ASSERT_TRUE(restarted);
+  RunFor(10);  // the new run's timer serves Bob
+  EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Elvis", "Bob: Queen"));
+  EXPECT_THAT(robot().server.List3.items(), IsEmpty());
+}
+
+// Members waiting when the operator clicks one of them away during the mailing: the
+// batch leaves the queue, the newcomer stays.
+TEST_F(SlowClientTest, AClickOnTheListQueueDuringAMailingKeepsTheNewcomer) {
+  StartServing(Scenario());
+  WriteFile("zorv.tmp", "\n\t\x8B 0\x9B one\r\n");
+  robot().server.Label25.caption = "0";
+  robot().server.List4.AddItem("Alice");
+  robot().server.List4.AddItem("Bob");
+  WhenAddressed("Alice, Bob", 0, [&] {
+    robot().server.List4.AddItem("Carol");  // asks meanwhile
+    Click("Server.List4", "Alice");         // the operator drops Alice
+  });
+  ServeListMailing(engine());
+  RunFor(1);
+  EXPECT_THAT(robot().server.List4.items(), ElementsAre("Carol"));
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Alice", "Bob"}));
+}
+
+// A Stop during a list of two parts: the second part still goes, so the members, marked
+// as served with the list for this run, get all of it.
+TEST_F(SlowClientTest, AStopDuringAListOfSeveralPartsFinishesIt) {
+  StartServing(Scenario());
+  std::string file;
+  for (int i = 0; i < 900; ++i) {
+    file += "\n\t\x8B " + std::to_string(i) + "\x9B A subject of some length\r\n";
+  }
+  WriteFile("zorv.tmp", file);
+  robot().server.Label25.caption = "0";
+  robot().server.List4.AddItem("Alice");
+  robot().server.List8.AddItem("Alice");
+  loop_.PostTask(Seconds(3), [&] { robot().server.ServingEnabled = false; });  // Stop
+  ServeListMailing(engine());
+  RunFor(1);
+  ASSERT_EQ(Mails().size(), 2u);
+  std::string parts;
+  for (const auto& m : Mails()) parts += m["body"].get<std::string>();
+  EXPECT_THAT(parts, HasSubstr(" 899"));
+  EXPECT_THAT(robot().server.List4.items(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zorv
