@@ -1,14 +1,14 @@
 // The zorv command: runs scenarios on the simulated chat client.
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "app/scenario_folders.h"
 #include "app/simulation_run.h"
 #ifdef ZORV_HAVE_GUI
-#include "gui/gui_run.h"
+#include "app/gui_command.h"
 #endif
 
 #ifndef ZORV_VERSION
@@ -16,6 +16,10 @@
 #endif
 #ifndef ZORV_SCENARIO_DIR
 #define ZORV_SCENARIO_DIR "scenarios"
+#endif
+// Where an installed program's scenarios are, from its bin folder.
+#ifndef ZORV_INSTALLED_SCENARIO_DIR
+#define ZORV_INSTALLED_SCENARIO_DIR "../share/zorv/scenarios"
 #endif
 
 namespace {
@@ -31,15 +35,11 @@ void AddRunOptions(CLI::App& command, zorv::SimulationOptions& options) {
   command.set_version_flag("--version", ZORV_VERSION);
 }
 
-// The bundled demo: next to the executable's scenarios folder when installed, else the
-// source tree's.
+// The bundled demo: next to the executable's scenarios folder, in the installed data
+// folder, else the source tree's.
 std::string DemoScenarioPath(const char* argv0) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path beside = fs::weakly_canonical(fs::path(argv0), error).parent_path() /
-                          "scenarios" / "demo.toml";
-  if (!error && fs::exists(beside)) return beside.string();
-  return (fs::path(ZORV_SCENARIO_DIR) / "demo.toml").string();
+  return zorv::FindBundledScenario(zorv::ExecutablePath(argv0), "demo.toml",
+                                   {"scenarios", ZORV_INSTALLED_SCENARIO_DIR, ZORV_SCENARIO_DIR});
 }
 
 }  // namespace
@@ -76,10 +76,10 @@ int main(int argc, char** argv) {
   }
   if (*gui) {
 #ifdef ZORV_HAVE_GUI
-    zorv::gui::GuiOptions options;
+    zorv::GuiCommandOptions options;
     options.scenario_path = gui_scenario.empty() ? DemoScenarioPath(argv[0]) : gui_scenario;
     options.data_dir = gui_data_dir;
-    return zorv::gui::RunGui(options);
+    return zorv::RunGuiCommand(options);
 #else
     std::cerr << "zorv: this build has no desktop front end; use `zorv simulate`.\n";
     return 1;

@@ -1,12 +1,12 @@
 #include "app/simulation_run.h"
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "app/data_dir.h"
 #include "app/robot_world.h"
 #include "app/state_dump.h"
 #include "forms/headless_front_end.h"
@@ -51,14 +51,7 @@ int RunSimulation(const SimulationOptions& options) {
   Settings settings;
   if (options.data_dir) {
     settings.data_dir = *options.data_dir;
-    // The working files need their folder; a user naming a new one expects it made.
-    std::error_code error;
-    std::filesystem::create_directories(settings.data_dir, error);
-    if (error) {
-      std::cerr << "zorv: cannot make the data directory " << *options.data_dir << ": "
-                << error.message() << "\n";
-      return 1;
-    }
+    if (!MakeDataDir(*options.data_dir, std::cerr)) return 1;
   }
   EventLoop loop(options.realtime ? ClockKind::kSystem : ClockKind::kVirtual, settings);
   HeadlessFrontEnd front_end;

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "app/gui_command.h"
 #include "app/robot_world.h"
 #include "gui/qt_front_end.h"
 #include "gui/qt_test_application.h"
@@ -40,9 +41,7 @@ class QtFrontEndRobotTest : public ::testing::Test {
     std::filesystem::create_directories(data_dir_);
     settings_.data_dir = data_dir_;
     run_ = std::make_unique<RobotWorld>(*loaded.scenario, loop_, settings_, front_end_);
-    for (Form* form : robot().Forms()) {
-      if (form != &robot().menu_form.form) front_end_.AddForm(*form);
-    }
+    for (Form* form : DesktopForms(robot())) front_end_.AddForm(*form);
     run_->PostStart();
     loop_.RunFor(Seconds(5));
     ASSERT_TRUE(robot().loaded());
