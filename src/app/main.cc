@@ -1,6 +1,8 @@
 // The zorv command: runs scenarios on the simulated chat client.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <iostream>
 #include <optional>
 #include <string>
@@ -69,6 +71,10 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
 
+  // The progress line is for a person watching a terminal.
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  simulate_options.progress = terminal;
+  demo_options.progress = terminal;
   if (*simulate) return zorv::RunSimulation(simulate_options);
   if (*demo) {
     demo_options.scenario_path = DemoScenarioPath(argv[0]);

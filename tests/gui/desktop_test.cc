@@ -6,6 +6,7 @@
 #include "gui/desktop.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -108,7 +109,7 @@ class QtFrontEndDesktopTest : public ::testing::Test {
     sim::ScenarioLoadResult loaded = sim::LoadScenarioText(kScenario, "desktop.toml");
     ASSERT_FALSE(loaded.error) << loaded.error->ToString();
     data_dir_ = std::filesystem::temp_directory_path() /
-                ("zorv-desktop-" +
+                ("zorv-desktop-" + std::to_string(getpid()) + "-" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(data_dir_);
     settings_.data_dir = data_dir_;

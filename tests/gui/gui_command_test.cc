@@ -1,6 +1,7 @@
 #include "app/gui_command.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,7 @@ TEST_F(QtFrontEndCommandTest, BadScenarioExitsWithTwoBeforeAnyWindow) {
 // In real time: the robot loads, Get Mail builds the list into the data directory that
 // the command made, and the viewer's closing ends the run.
 TEST_F(QtFrontEndCommandTest, MissingDataDirectoryIsMadeForTheWorkingFiles) {
-  const fs::path dir = fs::temp_directory_path() / "zorv-gui-command-test";
+  const fs::path dir = fs::temp_directory_path() / ("zorv-gui-command-" + std::to_string(getpid()));
   fs::remove_all(dir);
   const fs::path scenario = dir.string() + ".toml";
   std::ofstream(scenario) << "[client]\nscreen_name = \"ZorvBot\"\nlatency = 0\n"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -36,7 +37,7 @@ class QtFrontEndRobotTest : public ::testing::Test {
         "test.toml");
     ASSERT_FALSE(loaded.error) << loaded.error->ToString();
     data_dir_ = std::filesystem::temp_directory_path() /
-                ("zorv-gui-" +
+                ("zorv-gui-" + std::to_string(getpid()) + "-" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(data_dir_);
     settings_.data_dir = data_dir_;
