@@ -7,6 +7,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtomlplusplus-dev libcli11-dev nlohmann-json3-dev libfmt-dev
   qt6-base-dev python3
+  # The front end's tests in a real X server, with the faces its windows were laid out for.
+  xvfb xauth fonts-liberation2 fonts-dejavu-core
+  # CPack's Debian package finds its dependencies with dpkg-shlibdeps.
+  dpkg-dev
 )
 
 missing=()

@@ -1,14 +1,16 @@
 // The zorv command: runs scenarios on the simulated chat client.
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
+#include <unistd.h>
+
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "app/scenario_folders.h"
 #include "app/simulation_run.h"
 #ifdef ZORV_HAVE_GUI
-#include "gui/gui_run.h"
+#include "app/gui_command.h"
 #endif
 
 #ifndef ZORV_VERSION
@@ -16,6 +18,10 @@
 #endif
 #ifndef ZORV_SCENARIO_DIR
 #define ZORV_SCENARIO_DIR "scenarios"
+#endif
+// Where an installed program's scenarios are, from its bin folder.
+#ifndef ZORV_INSTALLED_SCENARIO_DIR
+#define ZORV_INSTALLED_SCENARIO_DIR "../share/zorv/scenarios"
 #endif
 
 namespace {
@@ -31,15 +37,11 @@ void AddRunOptions(CLI::App& command, zorv::SimulationOptions& options) {
   command.set_version_flag("--version", ZORV_VERSION);
 }
 
-// The bundled demo: next to the executable's scenarios folder when installed, else the
-// source tree's.
+// The bundled demo: next to the executable's scenarios folder, in the installed data
+// folder, else the source tree's.
 std::string DemoScenarioPath(const char* argv0) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path beside = fs::weakly_canonical(fs::path(argv0), error).parent_path() /
-                          "scenarios" / "demo.toml";
-  if (!error && fs::exists(beside)) return beside.string();
-  return (fs::path(ZORV_SCENARIO_DIR) / "demo.toml").string();
+  return zorv::FindBundledScenario(zorv::ExecutablePath(argv0), "demo.toml",
+                                   {"scenarios", ZORV_INSTALLED_SCENARIO_DIR, ZORV_SCENARIO_DIR});
 }
 
 }  // namespace
@@ -69,6 +71,10 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
 
+  // The progress line is for a person watching a terminal.
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  simulate_options.progress = terminal;
+  demo_options.progress = terminal;
   if (*simulate) return zorv::RunSimulation(simulate_options);
   if (*demo) {
     demo_options.scenario_path = DemoScenarioPath(argv[0]);
@@ -76,10 +82,10 @@ int main(int argc, char** argv) {
   }
   if (*gui) {
 #ifdef ZORV_HAVE_GUI
-    zorv::gui::GuiOptions options;
+    zorv::GuiCommandOptions options;
     options.scenario_path = gui_scenario.empty() ? DemoScenarioPath(argv[0]) : gui_scenario;
     options.data_dir = gui_data_dir;
-    return zorv::gui::RunGui(options);
+    return zorv::RunGuiCommand(options);
 #else
     std::cerr << "zorv: this build has no desktop front end; use `zorv simulate`.\n";
     return 1;

@@ -48,10 +48,14 @@ RobotWorld::RobotWorld(const sim::Scenario& scenario, EventLoop& loop, Settings&
 void RobotWorld::PostStart() {
   world_.loop().PostTask(Duration::zero(), [this] {
     robot_.Load();
+    if (on_loaded) on_loaded();
     world_.set_operator_handler([this](const sim::ScenarioEvent& event) {
       world_.recorder().OperatorAction(ActionName(event.kind), Cp1252ToUtf8(event.target),
                                        OperatorFields(event));
-      if (!DeliverOperatorAction(robot_, event)) {
+      if (on_action_begin) on_action_begin();
+      const bool delivered = DeliverOperatorAction(robot_, event);
+      if (on_action_end) on_action_end();
+      if (!delivered) {
         world_.recorder().Note("No such control or menu item: " + event.target);
       }
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,6 +32,12 @@ class RobotWorld {
   // (those scripted earlier are held until then); an action on a control or menu item that
   // does not exist is recorded as a note.
   void PostStart();
+
+  // Told once the load step has finished, and around each scripted operator action (a
+  // front end that must not wait for a person meanwhile). Optional.
+  std::function<void()> on_loaded;
+  std::function<void()> on_action_begin;
+  std::function<void()> on_action_end;
 
  private:
   sim::SimWorld world_;

@@ -1,13 +1,16 @@
 #include "app/simulation_run.h"
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "app/data_dir.h"
+#include "app/progress_line.h"
 #include "app/robot_world.h"
+#include "app/run_summary.h"
 #include "app/state_dump.h"
 #include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
@@ -40,6 +43,12 @@ void ReportToRecorder(HeadlessFrontEnd& front_end, sim::EventRecorder& recorder)
   front_end.on_note = [&recorder](const std::string& text) { recorder.Note(text); };
 }
 
+// Requests waiting: SENDs, lists and searches.
+int QueuedRequests(Robot& robot) {
+  return robot.server.List3.ListCount() + robot.server.List4.ListCount() +
+         robot.server.List5.ListCount();
+}
+
 }  // namespace
 
 int RunSimulation(const SimulationOptions& options) {
@@ -51,23 +60,32 @@ int RunSimulation(const SimulationOptions& options) {
   Settings settings;
   if (options.data_dir) {
     settings.data_dir = *options.data_dir;
-    // The working files need their folder; a user naming a new one expects it made.
-    std::error_code error;
-    std::filesystem::create_directories(settings.data_dir, error);
-    if (error) {
-      std::cerr << "zorv: cannot make the data directory " << *options.data_dir << ": "
-                << error.message() << "\n";
-      return 1;
-    }
+    if (!MakeDataDir(*options.data_dir, std::cerr)) return 1;
   }
   EventLoop loop(options.realtime ? ClockKind::kSystem : ClockKind::kVirtual, settings);
   HeadlessFrontEnd front_end;
   RobotWorld run(scenario, loop, settings, front_end);
   sim::SimWorld& world = run.world();
   Robot& robot = run.robot();
-  if (!options.quiet) {
-    world.recorder().set_on_record([](const sim::EventRecorder::Record& record) {
+  RunSummary summary;
+  std::optional<ProgressLine> progress;
+  if (options.progress && !options.quiet) progress.emplace(std::cerr, scenario.duration);
+  const auto show_progress = [&](double seconds) {
+    if (progress) progress->Show(seconds, summary.served(), QueuedRequests(robot));
+  };
+  world.recorder().set_on_record([&](const sim::EventRecorder::Record& record) {
+    summary.Add(record);
+    if (!options.quiet) {
+      if (progress) progress->Clear();
       std::cout << sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
+    }
+    show_progress(record.t);
+  });
+  if (progress && options.realtime) {
+    // Between events in real time: the line keeps up with the clock.
+    loop.SetIdleHandler([&](Duration max_wait) {
+      std::this_thread::sleep_for(std::min<Duration>(max_wait, ProgressLine::kRedrawEvery));
+      show_progress(loop.NowSeconds());
     });
   }
   ReportToRecorder(front_end, world.recorder());
@@ -76,7 +94,11 @@ int RunSimulation(const SimulationOptions& options) {
   // At the run's end everything stops, also a wait that some handler is still in.
   loop.PostTaskAt(Seconds(scenario.duration), [&] { loop.Quit(); });
   loop.RunUntil(Seconds(scenario.duration));
-  world.recorder().End(robot.ended() ? "exit" : "duration");
+  loop.SetIdleHandler({});
+  const std::string end_reason = robot.ended() ? "exit" : "duration";
+  world.recorder().End(end_reason);
+  if (progress) progress->Clear();
+  world.recorder().set_on_record({});
   if (options.trace) std::cout << world.window_system().DumpTree();
 
   bool written = true;
@@ -88,6 +110,7 @@ int RunSimulation(const SimulationOptions& options) {
     written &= WriteFile(*options.state_path, "state dump",
                          [&](std::ostream& out) { out << DumpRobotState(robot).dump(1) << "\n"; });
   }
+  std::cerr << summary.Format(loop.NowSeconds(), end_reason) << "\n";
   return written ? 0 : 1;
 }
 

@@ -271,7 +271,7 @@ class TextView : public QObject, public ViewBase {
   TextView(TextBox& box, FormWindow& window, QWidget* editor)
       : ViewBase(box, editor), box_(box), window_(window) {
     editor->setFont(ListFont());
-    editor->setPalette(ListPalette());
+    editor->setPalette(TextBoxPalette(window.form().name(), box.name()));
     editor->installEventFilter(this);
   }
 

@@ -31,9 +31,24 @@ QSize ScreenSize() {
 QtFrontEnd::QtFrontEnd() {
   QObject::connect(&refresh_timer_, &QTimer::timeout, [this] { Refresh(); });
   refresh_timer_.start(kRefreshMs);
+  scripted_menu_timer_.setSingleShot(true);
+  QObject::connect(&scripted_menu_timer_, &QTimer::timeout, [this] { CloseScriptedMenu(); });
 }
 
-QtFrontEnd::~QtFrontEnd() { RemoveForms(); }
+QtFrontEnd::~QtFrontEnd() {
+  CloseScriptedMenu();
+  for (const QPointer<QMessageBox>& box : scripted_boxes_) delete box.data();
+  RemoveForms();
+}
+
+void QtFrontEnd::BeginScriptedAction() {
+  CloseScriptedMenu();
+  ++scripted_depth_;
+}
+
+void QtFrontEnd::EndScriptedAction() {
+  if (scripted_depth_ > 0) --scripted_depth_;
+}
 
 void QtFrontEnd::AddForm(Form& form) {
   if (Find(form) != nullptr) return;
@@ -41,6 +56,7 @@ void QtFrontEnd::AddForm(Form& form) {
 }
 
 void QtFrontEnd::RemoveForms() {
+  CloseScriptedMenu();
   refresh_timer_.stop();
   windows_.clear();
 }
@@ -98,8 +114,13 @@ void QtFrontEnd::PlaySound(std::string_view file) {
 void QtFrontEnd::ShowMessageBox(std::string_view title, std::string_view text,
                                 MessageBoxIcon icon) {
   if (on_message_box) on_message_box(title, text, icon);
-  QMessageBox box(icon == MessageBoxIcon::kStop ? QMessageBox::Critical : QMessageBox::Information,
-                  ToQString(title), ToQString(text), QMessageBox::Ok);
+  const QMessageBox::Icon qicon =
+      icon == MessageBoxIcon::kStop ? QMessageBox::Critical : QMessageBox::Information;
+  if (scripted_depth_ > 0) {
+    ShowScriptedMessageBox(qicon, ToQString(title), ToQString(text));
+    return;
+  }
+  QMessageBox box(qicon, ToQString(title), ToQString(text), QMessageBox::Ok);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
 }
@@ -108,7 +129,57 @@ void QtFrontEnd::Note(std::string_view text) {
   if (on_note) on_note(std::string(text));
 }
 
+void QtFrontEnd::ShowScriptedMessageBox(QMessageBox::Icon icon, const QString& title,
+                                        const QString& text) {
+  std::erase_if(scripted_boxes_, [](const QPointer<QMessageBox>& box) { return box.isNull(); });
+  auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowFlag(Qt::WindowStaysOnTopHint);
+  box->setModal(false);
+  box->show();
+  QTimer::singleShot(box_timeout_, box, [box] { box->close(); });
+  scripted_boxes_.emplace_back(box);
+}
+
+void QtFrontEnd::ShowScriptedMenu(Form& owner, MenuItem& menu) {
+  CloseScriptedMenu();
+  FormWindow* window = Find(owner);
+  auto* qmenu = new QMenu(window);
+  qmenu->setAttribute(Qt::WA_DeleteOnClose);
+  scripted_actions_ = BuildMenu(menu, *qmenu);
+  QObject::connect(qmenu, &QMenu::triggered, qmenu, [this](QAction* action) {
+    const auto it = scripted_actions_.find(action);
+    if (it == scripted_actions_.end()) return;
+    MenuItem* item = it->second;
+    CloseScriptedMenu();
+    item->Click();
+  });
+  scripted_menu_ = qmenu;
+  // Under the window: a scripted press has no mouse position of its own.
+  const QPoint at = window != nullptr ? window->mapToGlobal(QPoint(window->width() / 2,
+                                                                   window->height()))
+                                      : QCursor::pos();
+  qmenu->popup(at);
+  scripted_menu_timer_.start(menu_timeout_);
+}
+
+void QtFrontEnd::CloseScriptedMenu() {
+  scripted_menu_timer_.stop();
+  scripted_actions_.clear();
+  if (QMenu* menu = scripted_menu_.data()) {
+    scripted_menu_.clear();
+    // Not deleted at once: the close may come from inside one of its own signals.
+    menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    menu->close();
+    menu->deleteLater();
+  }
+}
+
 void QtFrontEnd::PopupMenu(Form& owner, MenuItem& menu) {
+  if (scripted_depth_ > 0) {
+    ShowScriptedMenu(owner, menu);
+    return;
+  }
   QMenu qmenu(Find(owner));
   const std::map<const QAction*, MenuItem*> actions = BuildMenu(menu, qmenu);
   const QAction* picked = qmenu.exec(QCursor::pos());

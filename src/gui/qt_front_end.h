@@ -1,11 +1,16 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,8 +25,10 @@ class FormWindow;
 // processes events) brings every window up to date with its form; what the operator does
 // goes to the forms' controls and their handlers at once, as the platform delivered it.
 //
-// Needs a QApplication for its whole life. Pop-up menus and message boxes are modal: they
-// return when closed, and the robot's event loop stands still meanwhile.
+// Needs a QApplication for its whole life. Pop-up menus and message boxes a person's action
+// opens are modal: they return when closed, and the robot's event loop stands still
+// meanwhile. Those a scripted action opens never wait for a person (see
+// BeginScriptedAction).
 class QtFrontEnd : public FrontEnd {
  public:
   QtFrontEnd();
@@ -35,6 +42,20 @@ class QtFrontEnd : public FrontEnd {
   void RemoveForms();
   // Brings every window up to date with its form now.
   void Refresh();
+  // Scripted operator actions, nested ones counted. While one runs, the pop-up menu or
+  // message box the robot opens is shown and the call returns at once: the menu closes at
+  // the start of the next scripted action (the pick that follows a press) or after
+  // `menu_timeout`, the box after `box_timeout`. A person may still pick or press OK.
+  void BeginScriptedAction();
+  void EndScriptedAction();
+  void set_scripted_timeouts(std::chrono::milliseconds menu_timeout,
+                             std::chrono::milliseconds box_timeout) {
+    menu_timeout_ = menu_timeout;
+    box_timeout_ = box_timeout;
+  }
+  // The menu a scripted press has open, or null.
+  QMenu* scripted_menu() const { return scripted_menu_.data(); }
+
   // The window of a form and the widget of one of its controls, or null.
   QWidget* WindowOf(const Form& form) const;
   QWidget* ControlWidget(const Form& form, const std::string& control_name) const;
@@ -62,9 +83,19 @@ class QtFrontEnd : public FrontEnd {
 
  private:
   FormWindow* Find(const Form& form) const;
+  void ShowScriptedMenu(Form& owner, MenuItem& menu);
+  void CloseScriptedMenu();
+  void ShowScriptedMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text);
 
   std::vector<std::unique_ptr<FormWindow>> windows_;
   QTimer refresh_timer_;
+  int scripted_depth_ = 0;
+  std::chrono::milliseconds menu_timeout_{1500};
+  std::chrono::milliseconds box_timeout_{4000};
+  QPointer<QMenu> scripted_menu_;
+  std::map<const QAction*, MenuItem*> scripted_actions_;
+  QTimer scripted_menu_timer_;
+  std::vector<QPointer<QMessageBox>> scripted_boxes_;
 };
 
 }  // namespace zorv::gui

@@ -1,5 +1,8 @@
 #include "gui/skin.h"
 
+#include <array>
+#include <utility>
+
 #include <QFontInfo>
 #include <QLinearGradient>
 #include <QRadialGradient>
@@ -108,6 +111,19 @@ QPalette ListPalette() {
   palette.setColor(QPalette::HighlightedText, Qt::white);
   palette.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
   palette.setColor(QPalette::Button, QColor(0xc0, 0xc0, 0xc0));
+  return palette;
+}
+
+QPalette TextBoxPalette(std::string_view form_name, std::string_view control_name) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kDarkBoxes = {{
+      {"Bust", "Text1"}, {"Heeh", "Text2"}, {"Heeh", "Text3"}}};
+  QPalette palette = ListPalette();
+  for (const auto& [form, control] : kDarkBoxes) {
+    if (form == form_name && control == control_name) {
+      palette.setColor(QPalette::Base, QColor::fromRgb(kDarkBlueBox));
+      palette.setColor(QPalette::Text, Qt::white);
+    }
+  }
   return palette;
 }
 

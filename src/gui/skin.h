@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <string_view>
+
 namespace zorv::gui {
 
 // The generated artwork of the robot's windows: a dark gradient background, a banner and
@@ -29,6 +31,11 @@ QFont LabelFont();
 QFont ListFont();
 QPalette LabelPalette();
 QPalette ListPalette();
+// A text box's colours: black on white, but white on dark blue (red 0, green 0, blue 64) for
+// the boxes the windows draw so (the room buster's room name, the customize window's
+// decoration and closing words).
+QPalette TextBoxPalette(std::string_view form_name, std::string_view control_name);
+inline constexpr QRgb kDarkBlueBox = 0xff000040;
 
 void PaintFormBackground(QPainter& painter, const QRect& rect);
 void PaintArt(QPainter& painter, const QRect& rect, Art art);

@@ -90,7 +90,8 @@ void WorldViewer::RefreshTree() {
   if (tree == shown_tree_) return;
   QScrollBar* bar = tree_->verticalScrollBar();
   const int scrolled = bar->value();
-  tree_->setPlainText(ToQString(tree));
+  // The dump is UTF-8 already.
+  tree_->setPlainText(QString::fromStdString(tree));
   bar->setValue(scrolled);
   shown_tree_ = std::move(tree);
 }

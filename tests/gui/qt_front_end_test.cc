@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -310,6 +311,98 @@ TEST_F(QtFrontEndTest, MessageBoxShowsTheTextWithItsIcon) {
   EXPECT_EQ(told, "Zorv|No mail \x95");
   EXPECT_EQ(shown, QString::fromUtf8("Zorv|No mail \u2022"));
   EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+// A scripted press opens its menu without waiting for a person: PopupMenu returns with the
+// menu on the screen, and the next scripted action (the pick) or the timeout closes it.
+// Were the menu modal, the guard would find it open inside PopupMenu and close it.
+class QtFrontEndScriptedTest : public QtFrontEndTest {
+ protected:
+  QtFrontEndScriptedTest() {
+    menu_.AddItem("ipause", "&Pause").on_click = [this] { log_.push_back("ipause"); };
+    menu_.AddItem("min3", "Go out in &3min..");
+  }
+
+  // Pops the menu up inside a scripted action; says whether the call waited for someone.
+  bool PopupBlocked() {
+    bool returned = false;
+    bool blocked = false;
+    QTimer::singleShot(0, [&] {
+      if (returned) return;
+      blocked = true;
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    front_end_.BeginScriptedAction();
+    front_end_.PopupMenu(form_, menu_);
+    front_end_.EndScriptedAction();
+    returned = true;
+    QApplication::processEvents();
+    return blocked;
+  }
+
+  MenuItem menu_{"mnupause", "Pause"};
+};
+
+TEST_F(QtFrontEndScriptedTest, PressShowsTheMenuAndReturnsAtOnce) {
+  ASSERT_FALSE(PopupBlocked());
+  QMenu* shown = front_end_.scripted_menu();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  ASSERT_EQ(shown->actions().size(), 2);
+  EXPECT_EQ(shown->actions()[0]->text(), QString("&Pause"));
+  EXPECT_TRUE(log_.empty()) << "nothing is picked by the press";
+
+  // The pick that follows is the next scripted action: it closes the menu first.
+  front_end_.BeginScriptedAction();
+  EXPECT_EQ(front_end_.scripted_menu(), nullptr);
+  front_end_.EndScriptedAction();
+}
+
+TEST_F(QtFrontEndScriptedTest, MenuClosesByItselfAfterTheTimeout) {
+  front_end_.set_scripted_timeouts(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+  ASSERT_FALSE(PopupBlocked());
+  QApplication::processEvents();
+  EXPECT_EQ(front_end_.scripted_menu(), nullptr);
+}
+
+TEST_F(QtFrontEndScriptedTest, APersonMayStillPickFromIt) {
+  ASSERT_FALSE(PopupBlocked());
+  QMenu* shown = front_end_.scripted_menu();
+  ASSERT_NE(shown, nullptr);
+  shown->actions()[0]->trigger();
+  EXPECT_EQ(log_, (std::vector<std::string>{"ipause"}));
+  EXPECT_EQ(front_end_.scripted_menu(), nullptr);
+}
+
+TEST_F(QtFrontEndScriptedTest, MessageBoxOfAScriptedActionDoesNotWait) {
+  bool returned = false;
+  bool blocked = false;
+  QTimer::singleShot(0, [&] {
+    if (returned) return;
+    blocked = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  std::string told;
+  front_end_.on_message_box = [&](std::string_view, std::string_view text, MessageBoxIcon) {
+    told = std::string(text);
+  };
+  front_end_.set_scripted_timeouts(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+  front_end_.BeginScriptedAction();
+  front_end_.ShowMessageBox("Start the server", "Not started \x95", MessageBoxIcon::kInformation);
+  front_end_.EndScriptedAction();
+  returned = true;
+  EXPECT_FALSE(blocked);
+  EXPECT_EQ(told, "Not started \x95");
+  const auto open_boxes = [] {
+    int boxes = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible()) ++boxes;
+    }
+    return boxes;
+  };
+  EXPECT_EQ(open_boxes(), 1);
+  QApplication::processEvents();  // the timeout
+  EXPECT_EQ(open_boxes(), 0);
 }
 
 }  // namespace

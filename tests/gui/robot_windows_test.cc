@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "app/gui_command.h"
 #include "app/robot_world.h"
 #include "gui/qt_front_end.h"
 #include "gui/qt_test_application.h"
@@ -35,14 +37,12 @@ class QtFrontEndRobotTest : public ::testing::Test {
         "test.toml");
     ASSERT_FALSE(loaded.error) << loaded.error->ToString();
     data_dir_ = std::filesystem::temp_directory_path() /
-                ("zorv-gui-" +
+                ("zorv-gui-" + std::to_string(getpid()) + "-" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(data_dir_);
     settings_.data_dir = data_dir_;
     run_ = std::make_unique<RobotWorld>(*loaded.scenario, loop_, settings_, front_end_);
-    for (Form* form : robot().Forms()) {
-      if (form != &robot().menu_form.form) front_end_.AddForm(*form);
-    }
+    for (Form* form : DesktopForms(robot())) front_end_.AddForm(*form);
     run_->PostStart();
     loop_.RunFor(Seconds(5));
     ASSERT_TRUE(robot().loaded());

@@ -59,5 +59,17 @@ TEST_F(QtFrontEndViewerTest, ShowsTheClientsWindowsAndTheRobotsNotes) {
   EXPECT_EQ(viewer.status(), QString::fromUtf8("Gave up waiting \u2022"));
 }
 
+// The tree's captions are the client's code-page 1252 texts, shown once converted.
+TEST_F(QtFrontEndViewerTest, TreeShowsNonAsciiCaptionsAsTheyAre) {
+  WorldViewer viewer(world_);
+  loop_.RunFor(Seconds(1));
+  world_.service().MemberSays("Alice", "caf\xE9 \x95 \xA7");
+  loop_.RunFor(Seconds(1));
+  viewer.RefreshTree();
+  EXPECT_TRUE(viewer.tree().contains(QString::fromUtf8("caf\u00E9 \u2022 \u00A7")))
+      << viewer.tree().toStdString();
+  EXPECT_FALSE(viewer.tree().contains(QString::fromUtf8("\u00E2\u20AC\u00A2")));
+}
+
 }  // namespace
 }  // namespace zorv::gui

@@ -1,0 +1,42 @@
+#include "app/run_summary.h"
+
+#include <fmt/format.h>
+
+namespace zorv {
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+void RunSummary::Add(const sim::EventRecorder::Record& record) {
+  const nlohmann::json& event = record.event;
+  const std::string type = event.value("type", "");
+  if (type == "mail") {
+    if (event.value("via", "") == "forward") {
+      ++served_;
+    } else if (EndsWith(event.value("subject", ""), "mail list")) {
+      // The robot composes two kinds of mail: parts of its list, whose subject ends so,
+      // and search results.
+      ++lists_mailed_;
+    } else {
+      ++searches_mailed_;
+    }
+  } else if (type == "mail_refused") {
+    ++(event.value("reason", "") == "mailbox full" ? full_ : dead_);
+  } else if (type == "note") {
+    ++notes_;
+  }
+}
+
+std::string RunSummary::Format(double end_seconds, const std::string& end_reason) const {
+  return fmt::format(
+      "Run ended by {} at {:.1f} s: served {}, refused {} (dead {}, full {}), lists mailed {}, "
+      "searches mailed {}, notes {}",
+      end_reason, end_seconds, served_, dead_ + full_, dead_, full_, lists_mailed_,
+      searches_mailed_, notes_);
+}
+
+}  // namespace zorv

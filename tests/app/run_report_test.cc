@@ -1,0 +1,132 @@
+// What `zorv simulate` tells besides the transcript: the summary at the end of every run
+// and the progress line on a terminal.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/progress_line.h"
+#include "app/simulation_run.h"
+
+namespace zorv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Captured {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+class SimulationReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("zorv-report-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Captured Run(const std::string& scenario, bool quiet, bool progress) {
+    SimulationOptions options;
+    options.scenario_path = fs::path(ZORV_SOURCE_DIR) / "scenarios" / scenario;
+    options.data_dir = (dir_ / "data").string();
+    options.events_path = (dir_ / "events.jsonl").string();
+    options.quiet = quiet;
+    options.progress = progress;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    Captured captured;
+    captured.exit_code = RunSimulation(options);
+    captured.err = ::testing::internal::GetCapturedStderr();
+    captured.out = ::testing::internal::GetCapturedStdout();
+    return captured;
+  }
+
+  // The summary the event stream calls for, counted here from the stream itself.
+  std::string ExpectedSummary() {
+    int served = 0, dead = 0, full = 0, lists = 0, searches = 0, notes = 0;
+    double end = 0;
+    std::string reason;
+    std::ifstream in(dir_ / "events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      const nlohmann::json e = nlohmann::json::parse(line);
+      const std::string type = e["type"];
+      if (type == "mail" && e["via"] == "forward") ++served;
+      if (type == "mail" && e["via"] == "compose") {
+        const std::string subject = e["subject"];
+        ++(subject.find("mail list") != std::string::npos ? lists : searches);
+      }
+      if (type == "mail_refused") ++(e["reason"] == "mailbox full" ? full : dead);
+      if (type == "note") ++notes;
+      if (type == "end") {
+        end = e["t"];
+        reason = e["reason"];
+      }
+    }
+    return fmt::format(
+        "Run ended by {} at {:.1f} s: served {}, refused {} (dead {}, full {}), lists mailed {}, "
+        "searches mailed {}, notes {}\n",
+        reason, end, served, dead + full, dead, full, lists, searches, notes);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SimulationReportTest, EveryRunEndsWithItsSummaryOnTheStandardError) {
+  for (const char* scenario : {"demo.toml", "operator_tour.toml"}) {
+    SCOPED_TRACE(scenario);
+    const Captured quiet = Run(scenario, /*quiet=*/true, /*progress=*/false);
+    ASSERT_EQ(quiet.exit_code, 0);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, ExpectedSummary());
+  }
+  EXPECT_NE(ExpectedSummary().find("served 7"), std::string::npos) << "the tour serves seven";
+}
+
+// The progress line goes to the standard error only: the transcript stays byte for byte.
+TEST_F(SimulationReportTest, ProgressLineLeavesTheTranscriptAsItIs) {
+  const Captured plain = Run("demo.toml", false, false);
+  const Captured shown = Run("demo.toml", false, true);
+  EXPECT_EQ(shown.out, plain.out);
+  EXPECT_NE(shown.err.find("\r\x1b[K"), std::string::npos);
+  EXPECT_NE(shown.err.find(" s of "), std::string::npos);
+  const std::size_t summary = shown.err.rfind("Run ended by");
+  ASSERT_NE(summary, std::string::npos);
+  EXPECT_EQ(shown.err.substr(summary - 4, 4), "\r\x1b[K") << "the line is gone before it";
+  EXPECT_EQ(Run("demo.toml", true, true).err.find('\r'), std::string::npos)
+      << "--quiet shows no progress";
+}
+
+TEST(ProgressLineTest, RedrawsInPlaceAtMostEveryTenthOfASecond) {
+  std::ostringstream out;
+  std::chrono::steady_clock::time_point now{};
+  ProgressLine line(out, 300, [&] { return now; });
+  EXPECT_EQ(line.Text(12.34, 3, 2), "12.3 s of 300 s (4%)  served 3  queued 2");
+  line.Show(1, 0, 0);
+  now += 99ms;
+  line.Show(2, 0, 1);  // too soon: not drawn
+  now += 1ms;
+  line.Show(3, 1, 0);
+  EXPECT_EQ(out.str(), "\r\x1b[K1.0 s of 300 s (0%)  served 0  queued 0"
+                       "\r\x1b[K3.0 s of 300 s (1%)  served 1  queued 0");
+  out.str("");
+  line.Clear();
+  line.Clear();  // once off the screen, nothing more to erase
+  line.Show(4, 1, 0);  // drawn again at once after a clear
+  EXPECT_EQ(out.str(), "\r\x1b[K\r\x1b[K4.0 s of 300 s (1%)  served 1  queued 0");
+}
+
+}  // namespace
+}  // namespace zorv
