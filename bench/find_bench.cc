@@ -6,21 +6,10 @@
 #include <vector>
 
 #include "forms/list_box.h"
-#include "platform/text.h"
-#include "platform/vb_like.h"
+#include "server/mail_list_search.h"
 
 namespace zorv {
 namespace {
-
-// The search as the find request runs it.
-std::vector<std::string> MatchingEntries(const ListBox& mails, const std::string& term) {
-  std::vector<std::string> found;
-  const std::string pattern = "*" + term + "*";
-  for (const std::string& entry : mails.items()) {
-    if (VbLike(UpperCp1252(entry), pattern)) found.push_back(entry);
-  }
-  return found;
-}
 
 // A mail list as Get Mail leaves it: "(" index ") " subject.
 void FillMailList(ListBox& list, int count) {
@@ -38,7 +27,7 @@ void RunSearch(benchmark::State& state, int mails, const std::string& term) {
   FillMailList(list, mails);
   std::size_t found = 0;
   for (auto _ : state) {
-    found = MatchingEntries(list, term).size();
+    found = MailsMatching(list, term).size();
     benchmark::DoNotOptimize(found);
   }
   state.counters["found"] = static_cast<double>(found);
