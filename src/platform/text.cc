@@ -45,6 +45,31 @@ int ByteFor(std::uint32_t cp) {
   return -1;
 }
 
+constexpr unsigned char UpperOf(unsigned char b) {
+  if (b >= 'a' && b <= 'z') return static_cast<unsigned char>(b - 32);
+  if (b == 0x9A || b == 0x9C || b == 0x9E) return static_cast<unsigned char>(b - 16);  // š œ ž
+  if (b == 0xFF) return 0x9F;                                                         // ÿ
+  if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<unsigned char>(b - 32);  // à..þ but ÷
+  return b;
+}
+
+constexpr unsigned char LowerOf(unsigned char b) {
+  if (b >= 'A' && b <= 'Z') return static_cast<unsigned char>(b + 32);
+  if (b == 0x8A || b == 0x8C || b == 0x8E) return static_cast<unsigned char>(b + 16);  // Š Œ Ž
+  if (b == 0x9F) return 0xFF;                                                         // Ÿ
+  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<unsigned char>(b + 32);  // À..Þ but ×
+  return b;
+}
+
+constexpr ByteMap TableOf(unsigned char (*fold)(unsigned char)) {
+  ByteMap table{};
+  for (unsigned b = 0; b < 256; ++b) table[b] = fold(static_cast<unsigned char>(b));
+  return table;
+}
+
+constexpr ByteMap kUpper = TableOf(UpperOf);
+constexpr ByteMap kLower = TableOf(LowerOf);
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view cp1252) {
@@ -99,40 +124,29 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
-char UpperCp1252(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
-  if (b == 0x9A || b == 0x9C || b == 0x9E) return static_cast<char>(b - 16);  // š œ ž
-  if (b == 0xFF) return static_cast<char>(0x9F);                             // ÿ
-  if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 32); // à..þ but ÷
-  return c;
-}
+const ByteMap& UpperCp1252Table() { return kUpper; }
+const ByteMap& LowerCp1252Table() { return kLower; }
 
-char LowerCp1252(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 32);
-  if (b == 0x8A || b == 0x8C || b == 0x8E) return static_cast<char>(b + 16);  // Š Œ Ž
-  if (b == 0x9F) return static_cast<char>(0xFF);                             // Ÿ
-  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 32); // À..Þ but ×
-  return c;
-}
+char UpperCp1252(char c) { return static_cast<char>(kUpper[static_cast<unsigned char>(c)]); }
+char LowerCp1252(char c) { return static_cast<char>(kLower[static_cast<unsigned char>(c)]); }
 
 std::string UpperCp1252(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = UpperCp1252(c);
+  for (char& c : out) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
   return out;
 }
 
 std::string LowerCp1252(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = LowerCp1252(c);
+  for (char& c : out) c = static_cast<char>(kLower[static_cast<unsigned char>(c)]);
   return out;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperCp1252(a[i]) != UpperCp1252(b[i])) return false;
+    if (kUpper[static_cast<unsigned char>(a[i])] != kUpper[static_cast<unsigned char>(b[i])])
+      return false;
   }
   return true;
 }

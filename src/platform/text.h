@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // UTF-8 to code page 1252; a character the code page lacks (or a malformed sequence)
 // becomes "?".
 std::string Utf8ToCp1252(std::string_view utf8);
+
+// Every byte's upper-case and lower-case form, for loops that fold byte by byte.
+using ByteMap = std::array<unsigned char, 256>;
+const ByteMap& UpperCp1252Table();
+const ByteMap& LowerCp1252Table();
 
 char UpperCp1252(char c);
 char LowerCp1252(char c);

@@ -11,10 +11,10 @@
 #include "server/delivery_checks.h"
 #include "server/mail_banner.h"
 #include "server/mail_composer.h"
-#include "server/part_mailing.h"
 #include "server/engine.h"
+#include "server/mail_list_search.h"
+#include "server/part_mailing.h"
 #include "server/queue_edits.h"
-#include "platform/vb_like.h"
 #include "server/robot_texts.h"
 
 namespace zorv {
@@ -68,12 +68,9 @@ TickFlow ServeFindRequest(Engine& engine) {
     std::ofstream results(path, std::ios::binary | std::ios::trunc);
     if (!results)
       desk.front_end.Note("The search results file " + path.string() + " could not be written.");
-    const std::string pattern = "*" + request.term + "*";
-    for (const std::string& entry : s.List2.items()) {
-      if (VbLike(UpperCp1252(entry), pattern)) {
-        results << "\r\n" << entry;
-        found = true;
-      }
+    for (std::string_view entry : MailsMatching(s.List2, request.term)) {
+      results << "\r\n" << entry;
+      found = true;
     }
     if (found) results << "\r\n";
   }

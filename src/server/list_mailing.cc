@@ -81,14 +81,8 @@ int DropFullMailboxes(Engine& engine, Hwnd compose_window) {
   int dropped = 0;
   const std::vector<std::string> waiting = queue.items();
   for (const std::string& member : waiting) {
-    if (text.find(UpperCp1252(member)) != std::string::npos) {
-      for (int i = 0; i < queue.ListCount(); ++i) {
-        if (queue.List(i) == member) {
-          queue.RemoveItem(i);
-          ++dropped;
-          break;
-        }
-      }
+    if (text.find(UpperCp1252(member)) != std::string::npos && RemoveFirstEqual(queue, member)) {
+      ++dropped;
     }
     desk.windows.SendMessage(ok, kWmLButtonDown, 0, 0);
     desk.windows.SendMessage(ok, kWmLButtonUp, 0, 0);

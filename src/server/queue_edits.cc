@@ -5,13 +5,10 @@
 namespace zorv {
 
 bool RemoveFirstEqual(ListBox& list, std::string_view entry) {
-  for (int i = 0; i < list.ListCount(); ++i) {
-    if (list.List(i) == entry) {
-      list.RemoveItem(i);
-      return true;
-    }
-  }
-  return false;
+  const int at = list.IndexOf(entry);
+  if (at < 0) return false;
+  list.RemoveItem(at);
+  return true;
 }
 
 RunMark MarkRun(const Engine& engine) { return RunMark{engine.run}; }

@@ -7,7 +7,6 @@
 #include "platform/window_system.h"
 #include "server/engine.h"
 #include "server/server_state.h"
-#include "platform/vb_like.h"
 
 namespace zorv {
 namespace {
@@ -18,30 +17,11 @@ std::string MidFrom(std::string_view text, std::size_t start) {
   return std::string(text.substr(start - 1));
 }
 
-// Drops trailing blanks only (the platform's RTrim).
-std::string TrimTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-bool HoldsExactly(const ListBox& list, const std::string& entry) {
-  for (const std::string& item : list.items()) {
-    if (item == entry) return true;
-  }
-  return false;
-}
-
-bool HoldsIgnoringCase(const ListBox& list, std::string_view name) {
-  for (const std::string& item : list.items()) {
-    if (EqualsIgnoreCase(item, name)) return true;
-  }
-  return false;
-}
 
 void QueueFind(Engine& engine, const std::string& speaker, std::string_view text,
                std::size_t name_length) {
   const std::string entry = speaker + ";" + UpperCp1252(MidFrom(text, name_length + 8));
-  if (HoldsExactly(engine.server.List5, entry)) return;
+  if (engine.server.List5.Contains(entry)) return;
   engine.server.List5.AddItem(entry);
 }
 
@@ -51,7 +31,7 @@ void QueueSend(Engine& engine, const std::string& speaker, std::string_view text
   const std::string argument = UpperCp1252(TrimTrailingBlanks(MidFrom(text, name_length + 8)));
   if (argument == "LIST") {
     // A member gets the list at most once per run.
-    if (HoldsIgnoringCase(server.List8, speaker)) return;
+    if (server.List8.ContainsIgnoringCase(speaker)) return;
     server.List13.AddItem(speaker + " - list");
     server.List4.AddItem(speaker);
     server.List8.AddItem(speaker);
@@ -60,7 +40,7 @@ void QueueSend(Engine& engine, const std::string& speaker, std::string_view text
     return;
   }
   const std::string entry = speaker + " - SEND " + argument;
-  if (HoldsExactly(server.List3, entry)) return;
+  if (server.List3.Contains(entry)) return;
   server.List3.AddItem(entry);
   RefreshStatusCounter(engine, StatusCounter::kSendQueue);
   server.List13.AddItem(speaker + " - " + argument);
@@ -86,14 +66,15 @@ void TakeChatText(Engine& engine, std::string_view line) {
 
   if (!engine.server.ServingEnabled) return;
   if (speaker.empty()) return;
-  if (HoldsIgnoringCase(engine.server.List7, speaker)) return;
+  if (engine.server.List7.ContainsIgnoringCase(speaker)) return;
 
   const std::string name = GetScreenName(engine.desk);
-  if (!UpperCp1252(text).starts_with("!" + UpperCp1252(name))) return;
+  if (!StartsWithIgnoreCase(text, "!" + name)) return;
+  // Like "FIND *" and "SEND *".
   const std::string command = UpperCp1252(MidFrom(text, name.size() + 3));
-  if (VbLike(command, "FIND *")) {
+  if (command.starts_with("FIND ")) {
     QueueFind(engine, speaker, text, name.size());
-  } else if (VbLike(command, "SEND *")) {
+  } else if (command.starts_with("SEND ")) {
     QueueSend(engine, speaker, text, name.size());
   }
 }

@@ -34,12 +34,7 @@ int SecondsOfDay(const Desktop& desk) {
 }
 
 // The index of the first entry equal to `text`, or -1.
-int FirstEntryEqualTo(const ListBox& list, const std::string& text) {
-  for (int i = 0; i < list.ListCount(); ++i) {
-    if (list.List(i) == text) return i;
-  }
-  return -1;
-}
+int FirstEntryEqualTo(const ListBox& list, const std::string& text) { return list.IndexOf(text); }
 
 }  // namespace
 

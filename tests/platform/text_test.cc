@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace zorv {
 namespace {
 
@@ -54,6 +56,43 @@ TEST(TextCase, ComparisonsIgnoreCase) {
   EXPECT_TRUE(ContainsIgnoreCase("Elvis - Live 1977", "LIVE"));
   EXPECT_TRUE(ContainsIgnoreCase("x", ""));
   EXPECT_FALSE(EqualsIgnoreCase("America Online", "America Onlin"));
+}
+
+// The code page's case pairs, listed by hand; every other byte has no case.
+TEST(TextCase, FoldingTablesCoverEveryByte) {
+  std::array<int, 256> upper{};
+  std::array<int, 256> lower{};
+  for (int b = 0; b < 256; ++b) upper[b] = lower[b] = b;
+  auto pair = [&](int small, int capital) {
+    upper[small] = capital;
+    lower[capital] = small;
+  };
+  for (int b = 'a'; b <= 'z'; ++b) pair(b, b - 0x20);
+  pair(0x9A, 0x8A);  // š Š
+  pair(0x9C, 0x8C);  // œ Œ
+  pair(0x9E, 0x8E);  // ž Ž
+  pair(0xFF, 0x9F);  // ÿ Ÿ
+  for (int b = 0xE0; b <= 0xFE; ++b) {
+    if (b != 0xF7) pair(b, b - 0x20);  // à..þ but ÷
+  }
+  std::string all;
+  std::string all_upper;
+  std::string all_lower;
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const char c = static_cast<char>(b);
+    EXPECT_EQ(UpperCp1252Table()[b], upper[b]);
+    EXPECT_EQ(LowerCp1252Table()[b], lower[b]);
+    EXPECT_EQ(static_cast<unsigned char>(UpperCp1252(c)), upper[b]);
+    EXPECT_EQ(static_cast<unsigned char>(LowerCp1252(c)), lower[b]);
+    all += c;
+    all_upper += static_cast<char>(upper[b]);
+    all_lower += static_cast<char>(lower[b]);
+  }
+  EXPECT_EQ(UpperCp1252(all), all_upper);
+  EXPECT_EQ(LowerCp1252(all), all_lower);
+  EXPECT_TRUE(EqualsIgnoreCase(all, all_upper));
+  EXPECT_TRUE(EqualsIgnoreCase(all_lower, all_upper));
 }
 
 }  // namespace

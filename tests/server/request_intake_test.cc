@@ -127,6 +127,19 @@ TEST_F(RequestIntakeTest, BannedSpeakerIsIgnoredWhateverTheCaseButEchoed) {
   EXPECT_EQ(robot().chat.Text1.sel_start, static_cast<int>(echoed.size()));
 }
 
+TEST_F(RequestIntakeTest, BanAndUnbanByTheOperatorTakeEffectOnTheNextLine) {
+  ServerWindow& s = robot().server;
+  Say("Alice", "!robot send 1");
+  s.List6.set_list_index(0);  // Alice in the room's list
+  s.List6.on_dbl_click();
+  Say("Alice", "!robot send 2");
+  Say("alice", "!robot send 3");
+  s.List7.set_list_index(0);
+  s.List7.on_dbl_click();
+  Say("Alice", "!robot send 4");
+  EXPECT_EQ(s.List3.items(), (Entries{"Alice - SEND 1", "Alice - SEND 4"}));
+}
+
 TEST_F(RequestIntakeTest, EchoesWhileStoppedAndQueuesNothing) {
   robot().server.ServingEnabled = false;
   robot().chat.Text1.text = "earlier";
