@@ -14,6 +14,7 @@
 #include "serving_fixture.h"
 #include "server/engine.h"
 #include "server/list_mailing.h"
+#include "server/mail_list_builder.h"
 #include "server/serve_send_request.h"
 #include "server/start_stop.h"
 
@@ -73,7 +74,7 @@ TEST_F(SlowClientTest, DeadMailBehindAnInstantMessageAnswerIsStillFound) {
   StartServing(ScenarioWithMails({"Elvis"},
                                  "[[mail]]\nsubject = \"Gone\"\ndead = true\n"
                                  "[[member]]\nname = \"Dave\"\nims = \"off\"\n",
-                                 "flashmail", "0.35"));
+                                 "flashmail", "0.5"));
   robot().menu_form.Notchat.checked = false;
   robot().menu_form.itemIM.checked = true;
   QueueSend("Dave", "1");
@@ -157,7 +158,8 @@ TEST_F(SlowClientTest, AStopDuringAListOfSeveralPartsFinishesIt) {
   robot().server.Label25.caption = "0";
   robot().server.List4.AddItem("Alice");
   robot().server.List8.AddItem("Alice");
-  loop_.PostTask(Seconds(3), [&] { robot().server.ServingEnabled = false; });  // Stop
+  // Stop, as the first part is being addressed.
+  WhenAddressed("Alice", 0, [&] { robot().server.ServingEnabled = false; });
   ServeListMailing(engine());
   RunFor(1);
   ASSERT_EQ(Mails().size(), 2u);
@@ -165,6 +167,17 @@ TEST_F(SlowClientTest, AStopDuringAListOfSeveralPartsFinishesIt) {
   for (const auto& m : Mails()) parts += m["body"].get<std::string>();
   EXPECT_THAT(parts, HasSubstr(" 899"));
   EXPECT_THAT(robot().server.List4.items(), IsEmpty());
+}
+
+// Get Mail rebuilds the list while a request waits: the request is served once the list
+// is there, not refused as a number past its end.
+TEST_F(SlowClientTest, ARequestWaitingWhileGetMailRebuildsTheListIsServedAfter) {
+  StartServing(ScenarioWithMails({"Elvis", "Queen", "Doors"}));
+  robot().server.Timer1.set_enabled(true);
+  QueueSend("Alice", "2");
+  BuildMailList(engine());
+  RunFor(10);
+  EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Doors"));
 }
 
 }  // namespace

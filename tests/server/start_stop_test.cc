@@ -172,6 +172,23 @@ TEST_F(StartStopTest, ListOnceRuleOutlivesStopAndStartOnlyForMembersServed) {
   EXPECT_EQ(robot().server.List8.items(), (Entries{"Alice", "BOB"}));
 }
 
+// A pause picked while Start announces itself holds: the timers stay off until Unpause.
+TEST_F(StartStopTest, PauseGivenWhileStartAnnouncesItselfHolds) {
+  Start(DefaultScenario());
+  FillMailList(5);
+  loop_.PostTask(Seconds(0.01), [&] { Menu("ipause"); });
+  ClickStartStop();
+  ServerWindow& s = robot().server;
+  EXPECT_EQ(s.Label19.caption, "Stop");
+  EXPECT_EQ(s.Label20.caption, "  Un");
+  EXPECT_TRUE(s.ServingEnabled);
+  EXPECT_FALSE(s.Timer1.enabled());
+  EXPECT_FALSE(s.Timer2.enabled());
+  Menu("ipause");
+  EXPECT_TRUE(s.Timer1.enabled());
+  EXPECT_TRUE(s.Timer2.enabled());
+}
+
 TEST_F(StartStopTest, ChatHookIsAttachedOnlyOnce) {
   StartServing();
   ClickStartStop();
