@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtomlplusplus-dev libcli11-dev nlohmann-json3-dev libfmt-dev
   qt6-base-dev python3
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
