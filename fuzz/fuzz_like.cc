@@ -1,6 +1,6 @@
 // The pattern matcher: never crashes, and stays fast for any pattern (runs of "*" must not
 // make it try every split of the text). The input is the text, a NUL, then the pattern.
-#include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +12,9 @@
 
 namespace {
 
-// Far above what one match of a few kilobytes needs; a blow-up passes it by orders.
-constexpr auto kTimeBound = std::chrono::milliseconds(200);
+// Processor time, far above what one match of a few kilobytes needs (a blow-up passes it
+// by orders); processor time, so that a busy machine does not trip it.
+constexpr double kTimeBoundSeconds = 0.2;
 
 }  // namespace
 
@@ -24,13 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view pattern =
       nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1);
 
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   const bool matched = zorv::VbLike(text, pattern);
-  const auto took = std::chrono::steady_clock::now() - start;
-  if (took > kTimeBound) {
-    std::fprintf(stderr, "VbLike took %lld ms (text %zu bytes, pattern %zu bytes)\n",
-                 static_cast<long long>(
-                     std::chrono::duration_cast<std::chrono::milliseconds>(took).count()),
+  const double took = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  if (took > kTimeBoundSeconds) {
+    std::fprintf(stderr, "VbLike took %.3f s (text %zu bytes, pattern %zu bytes)\n", took,
                  text.size(), pattern.size());
     std::abort();
   }

@@ -19,14 +19,15 @@ targets=(fuzz_chat_line fuzz_cint fuzz_like fuzz_mail_part fuzz_blocked_name fuz
          fuzz_text)
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]}"
 
-# Per input: one second is far above any of them; the matcher checks its own bound too.
+# Per input: ten seconds of wall time, far above any of them even on a busy machine; the
+# matcher checks its own, tight bound in processor time.
 run_one() {
   local target=$1
   local corpus="$build_dir/corpus/$target" log="$build_dir/logs/$target.log"
   mkdir -p "$corpus" "$build_dir/artifacts" "$build_dir/logs"
   local seeds=()
   [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
-  "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+  "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=4096 -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/$target-" \
     "$corpus" "${seeds[@]}" >"$log" 2>&1
 }

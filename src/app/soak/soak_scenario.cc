@@ -243,10 +243,12 @@ void Generator::MakeClientFaults(double from, double to) {
         Client(back, "open-room");
         break;
     }
-    // The operator notices and starts the robot again, as the chat hook went with the room.
+    // The operator notices, gets the mail again (the mailbox went with the sign-off) and
+    // starts the robot again (the chat hook went with the room).
     const double restart = back + Uniform(5, 20);
-    Click(restart, "Server.Picture13");
-    Click(restart + Uniform(3, 10), "Server.Picture13");
+    Click(restart, "Server.Picture16");
+    Click(restart + Uniform(5, 10), "Server.Picture13");
+    Click(restart + Uniform(12, 20), "Server.Picture13");
   }
 }
 
@@ -283,6 +285,7 @@ void Generator::MakeHealing() {
   Client(healed + 1, "sign-on");
   Client(healed + 2, "open-room");
   Menu(healed + 3, "Unpause");
+  Click(healed + 5, "Server.Picture16");  // the mailbox may have gone with the client
   plan_.probe_at = healed + 30;
   Say(plan_.probe_at, plan_.probe, fmt::format("!{} send {}", kScreenName, plan_.probe_mail));
 }
