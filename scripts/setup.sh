@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-liberation2 fonts-dejavu-core
   # CPack's Debian package finds its dependencies with dpkg-shlibdeps.
   dpkg-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

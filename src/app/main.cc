@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
+#include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "app/scenario_folders.h"
 #include "app/simulation_run.h"
+#include "app/soak/soak_run.h"
 #ifdef ZORV_HAVE_GUI
 #include "app/gui_command.h"
 #endif
@@ -26,11 +29,28 @@
 
 namespace {
 
+// A seed as the scenario file takes it: a whole number from 0 to the largest 64-bit signed
+// one. Anything else is refused, never clamped.
+CLI::Validator SeedValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        long value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end || value < 0) {
+          return "expected a whole number from 0 to 9223372036854775807, got " + text;
+        }
+        return {};
+      },
+      "SEED");
+}
+
 void AddRunOptions(CLI::App& command, zorv::SimulationOptions& options) {
   command.add_option("--events", options.events_path, "Write the event stream (JSON Lines) here");
   command.add_option("--state", options.state_path, "Write the state dump (JSON) here at the end");
   command.add_option("--data-dir", options.data_dir, "Where the robot's working files go");
-  command.add_option("--seed", options.seed, "Seed of the client's latencies (overrides the file)");
+  command.add_option("--seed", options.seed, "Seed of the client's latencies (overrides the file)")
+      ->check(SeedValidator());
   command.add_flag("--realtime", options.realtime, "Run in real time instead of virtual time");
   command.add_flag("--trace", options.trace, "Also print the client's window tree at the end");
   command.add_flag("--quiet", options.quiet, "Print no transcript");
@@ -69,7 +89,31 @@ int main(int argc, char** argv) {
   gui->add_option("--data-dir", gui_data_dir, "Where the robot's working files go");
   gui->set_version_flag("--version", ZORV_VERSION);
 
-  CLI11_PARSE(app, argc, argv);
+  zorv::soak::SoakOptions soak_options;
+  CLI::App* soak = app.add_subcommand(
+      "soak", "Run random scenarios with faults, one per seed, and check the robot's invariants");
+  soak->add_option("--seeds", soak_options.seeds, "How many seeds")->check(CLI::Range(1, 100'000'000));
+  soak->add_option("--first", soak_options.first, "The first seed")
+      ->check(CLI::Range(0ULL, 0x7FFF'FFFF'FFFF'FFFFULL));
+  soak->add_option("--duration", soak_options.duration, "Virtual seconds per seed")
+      ->check(CLI::Range(300.0, 86400.0));
+  soak->add_option("--jobs", soak_options.jobs, "Child processes (default: one per core)")
+      ->check(CLI::Range(1, 1024));
+  soak->add_option("--keep", soak_options.keep, "Write failing seeds' scenarios here");
+  soak->add_flag("--worker", soak_options.worker)->group("");  // a child's own runs
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // A value that does not fit its option is a bad input like a bad scenario.
+    const int code = app.exit(e);
+    return e.get_exit_code() == static_cast<int>(CLI::ExitCodes::ValidationError) ? 2 : code;
+  }
+
+  if (*soak) {
+    soak_options.self = "/proc/self/exe";
+    return zorv::soak::RunSoak(soak_options);
+  }
 
   // The progress line is for a person watching a terminal.
   const bool terminal = isatty(STDERR_FILENO) != 0;

@@ -52,6 +52,18 @@ int QueuedRequests(Robot& robot) {
 }  // namespace
 
 int RunSimulation(const SimulationOptions& options) {
+  if (options.events_path && options.state_path) {
+    // Written one after the other, the state dump would replace the event stream.
+    std::error_code ignored;
+    const auto canonical = [&](const std::string& path) {
+      return std::filesystem::weakly_canonical(path, ignored);
+    };
+    if (canonical(*options.events_path) == canonical(*options.state_path)) {
+      std::cerr << "zorv: --events and --state name the same file " << *options.state_path
+                << "\n";
+      return 2;
+    }
+  }
   std::optional<sim::Scenario> loaded = LoadScenarioOrReport(options.scenario_path, std::cerr);
   if (!loaded) return 2;
   sim::Scenario scenario = std::move(*loaded);

@@ -230,7 +230,7 @@ class Reader {
   bool Seconds(const toml::node& node, const std::string& key, double* out,
                std::string_view expected) {
     const std::optional<double> value = Number(node);
-    if (!value || *value < 0) return Wrong(node, key, expected);
+    if (!value || *value < 0 || *value > kLongestRunSeconds) return Wrong(node, key, expected);
     *out = *value;
     return true;
   }
@@ -258,6 +258,8 @@ class Reader {
   bool ReadRun(const Table& t, Scenario* scenario);
   bool ReadClient(const Table& t, ScenarioClient* client);
   bool ReadLatency(const toml::node& node, const std::string& key, ScenarioClient* client);
+  bool ReadSpikes(const toml::node& node, const std::string& key, ScenarioClient* client);
+  bool ReadNeverOpens(const toml::node& node, const std::string& key, ScenarioClient* client);
   bool ReadMail(const Table& t, ScenarioMail* mail);
   bool ReadMember(const Table& t, ScenarioMember* member);
   bool ReadPrivateRoom(const Table& t, ScenarioPrivateRoom* room);
@@ -277,8 +279,9 @@ bool Reader::ReadRun(const Table& t, Scenario* scenario) {
   }
   if (const toml::node* node = t.Find("duration")) {
     const std::optional<double> value = Number(*node);
-    if (!value || *value <= 0) {
-      return Wrong(*node, t.KeyPath("duration"), "a number of seconds greater than 0");
+    if (!value || *value <= 0 || *value > kLongestRunSeconds) {
+      return Wrong(*node, t.KeyPath("duration"),
+                   "a number of seconds greater than 0 and at most 100000000");
     }
     scenario->duration = *value;
   }
@@ -287,9 +290,10 @@ bool Reader::ReadRun(const Table& t, Scenario* scenario) {
 
 bool Reader::ReadLatency(const toml::node& node, const std::string& key, ScenarioClient* client) {
   constexpr std::string_view kExpected =
-      "a number of seconds >= 0 or a range [min, max] with 0 <= min <= max";
+      "a number of seconds >= 0 or a range [min, max] with 0 <= min <= max, at most "
+      "100000000";
   if (const std::optional<double> fixed = Number(node)) {
-    if (*fixed < 0) return Wrong(node, key, kExpected);
+    if (*fixed < 0 || *fixed > kLongestRunSeconds) return Wrong(node, key, kExpected);
     client->latency_min = client->latency_max = *fixed;
     return true;
   }
@@ -297,14 +301,52 @@ bool Reader::ReadLatency(const toml::node& node, const std::string& key, Scenari
   if (!range || range->size() != 2) return Wrong(node, key, kExpected);
   const std::optional<double> min = Number((*range)[0]);
   const std::optional<double> max = Number((*range)[1]);
-  if (!min || !max || *min < 0 || *min > *max) return Wrong(node, key, kExpected);
+  if (!min || !max || *min < 0 || *min > *max || *max > kLongestRunSeconds) {
+    return Wrong(node, key, kExpected);
+  }
   client->latency_min = *min;
   client->latency_max = *max;
   return true;
 }
 
+bool Reader::ReadSpikes(const toml::node& node, const std::string& key, ScenarioClient* client) {
+  constexpr std::string_view kExpected =
+      "[chance, seconds]: a chance from 0 to 1 and a latency >= 0, at most 100000000";
+  const toml::array* pair = node.as_array();
+  if (!pair || pair->size() != 2) return Wrong(node, key, kExpected);
+  const std::optional<double> chance = Number((*pair)[0]);
+  const std::optional<double> latency = Number((*pair)[1]);
+  if (!chance || !latency || *chance < 0 || *chance > 1 || *latency < 0 ||
+      *latency > kLongestRunSeconds) {
+    return Wrong(node, key, kExpected);
+  }
+  client->spike_chance = *chance;
+  client->spike_latency = *latency;
+  return true;
+}
+
+bool Reader::ReadNeverOpens(const toml::node& node, const std::string& key,
+                            ScenarioClient* client) {
+  std::string expected = "a list of window kinds from";
+  for (const char* kind : kWindowKinds) expected += fmt::format(" \"{}\"", kind);
+  const toml::array* kinds = node.as_array();
+  if (!kinds) return Wrong(node, key, expected);
+  for (std::size_t i = 0; i < kinds->size(); ++i) {
+    const auto* kind = (*kinds)[i].as_string();
+    const bool known = kind && std::find_if(std::begin(kWindowKinds), std::end(kWindowKinds),
+                                            [&](const char* k) { return kind->get() == k; }) !=
+                                   std::end(kWindowKinds);
+    if (!known) return Wrong((*kinds)[i], fmt::format("{}[{}]", key, i + 1), expected);
+    client->never_opens.push_back(kind->get());
+  }
+  return true;
+}
+
 bool Reader::ReadClient(const Table& t, ScenarioClient* client) {
-  if (!CheckKeys(t, {"generation", "screen_name", "in_room", "latency"})) return false;
+  if (!CheckKeys(t, {"generation", "screen_name", "in_room", "latency", "latency_spikes",
+                     "never_opens"})) {
+    return false;
+  }
   if (const toml::node* node = t.Find("generation")) {
     const auto* value = node->as_integer();
     if (!value || (value->get() != 3 && value->get() != 25)) {
@@ -316,6 +358,12 @@ bool Reader::ReadClient(const Table& t, ScenarioClient* client) {
   if (!OptionalBool(t, "in_room", &client->in_room)) return false;
   if (const toml::node* node = t.Find("latency")) {
     if (!ReadLatency(*node, t.KeyPath("latency"), client)) return false;
+  }
+  if (const toml::node* node = t.Find("latency_spikes")) {
+    if (!ReadSpikes(*node, t.KeyPath("latency_spikes"), client)) return false;
+  }
+  if (const toml::node* node = t.Find("never_opens")) {
+    if (!ReadNeverOpens(*node, t.KeyPath("never_opens"), client)) return false;
   }
   return true;
 }
@@ -386,7 +434,8 @@ bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
     return false;
   }
   event->line = t.Line();
-  constexpr std::string_view kAtExpected = "the time in seconds from the start (a number >= 0)";
+  constexpr std::string_view kAtExpected =
+      "the time in seconds from the start (a number >= 0 and at most 100000000)";
   const toml::node* at = t.Find("at");
   if (!at) return Missing(t, "at", kAtExpected);
   if (!Seconds(*at, t.KeyPath("at"), &event->at, kAtExpected)) return false;

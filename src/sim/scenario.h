@@ -9,6 +9,10 @@ namespace zorv::sim {
 // A scenario file, loaded. Texts are code-page 1252 bytes (converted from the file's
 // UTF-8 by the loader); times are seconds of the run.
 
+// The longest time a scenario may name (a duration, an event's time, a latency): about
+// three years, far inside what the clock's nanoseconds hold, also with the waits added.
+inline constexpr double kLongestRunSeconds = 1e8;
+
 enum class MailBox { kFlashMail, kNew, kBoth };
 enum class MailboxState { kOk, kFull };
 enum class ImState { kOn, kOff, kOffline };
@@ -38,7 +42,17 @@ struct ScenarioClient {
   bool in_room = true;
   double latency_min = 0.05;  // seconds; min == max means fixed
   double latency_max = 0.4;
+  // A reaction takes `spike_latency` instead, with this chance (0: never).
+  double spike_chance = 0;
+  double spike_latency = 0;
+  // Kinds of window the client never opens when asked: "mail", "forward", "compose",
+  // "mailbox", "im", "profile".
+  std::vector<std::string> never_opens = {};
 };
+
+// The kinds of window `never_opens` may name.
+inline constexpr const char* kWindowKinds[] = {"mail",    "forward", "compose",
+                                               "mailbox", "im",      "profile"};
 
 struct ScenarioEvent {
   enum class Kind {

@@ -12,6 +12,9 @@ ClientOptions SimWorld::OptionsFor(const Scenario& scenario, std::string prefix)
     options.generation = scenario.client->generation;
     options.latency_min = scenario.client->latency_min;
     options.latency_max = scenario.client->latency_max;
+    options.spike_chance = scenario.client->spike_chance;
+    options.spike_latency = scenario.client->spike_latency;
+    options.never_opens = scenario.client->never_opens;
   }
   return options;
 }

@@ -5,8 +5,14 @@
 
 namespace zorv::sim {
 
-Reactor::Reactor(EventLoop& loop, std::uint64_t seed, double latency_min, double latency_max)
-    : loop_(loop), random_(seed), latency_min_(latency_min), latency_max_(latency_max) {}
+Reactor::Reactor(EventLoop& loop, std::uint64_t seed, double latency_min, double latency_max,
+                 double spike_chance, double spike_latency)
+    : loop_(loop),
+      random_(seed),
+      latency_min_(latency_min),
+      latency_max_(latency_max),
+      spike_chance_(spike_chance),
+      spike_latency_(spike_latency) {}
 
 void Reactor::SetLatency(double latency_min, double latency_max) {
   latency_min_ = latency_min;
@@ -14,6 +20,10 @@ void Reactor::SetLatency(double latency_min, double latency_max) {
 }
 
 Duration Reactor::DrawLatency() {
+  // Drawn only when spikes are asked for, so that runs without them keep their latencies.
+  if (spike_chance_ > 0 && static_cast<double>(random_() >> 11) * 0x1.0p-53 < spike_chance_) {
+    return Seconds(spike_latency_);
+  }
   if (latency_max_ <= latency_min_) return Seconds(std::max(latency_min_, 0.0));
   // 53 random bits as a fraction in [0, 1): the same on every platform.
   const double fraction = static_cast<double>(random_() >> 11) * 0x1.0p-53;

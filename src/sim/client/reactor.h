@@ -17,7 +17,9 @@ namespace zorv::sim {
 // one), and a latency of 0 runs a reaction at the next yield.
 class Reactor {
  public:
-  Reactor(EventLoop& loop, std::uint64_t seed, double latency_min, double latency_max);
+  // With `spike_chance` > 0 a reaction takes `spike_latency` instead, with that chance.
+  Reactor(EventLoop& loop, std::uint64_t seed, double latency_min, double latency_max,
+          double spike_chance = 0, double spike_latency = 0);
   Reactor(const Reactor&) = delete;
   Reactor& operator=(const Reactor&) = delete;
   // Pending reactions never run once the reactor is gone.
@@ -42,6 +44,8 @@ class Reactor {
   std::mt19937_64 random_;
   double latency_min_;
   double latency_max_;
+  double spike_chance_;
+  double spike_latency_;
   TimePoint last_due_{0};
   std::set<std::string> pending_;
   // Counts CancelAll calls; a reaction from an earlier count is dropped. Posted tasks

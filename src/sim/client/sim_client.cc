@@ -22,7 +22,8 @@ SimClient::SimClient(WindowHost& host, WindowSystem& windows, EventLoop& loop, S
       windows_(windows),
       service_(service),
       options_(std::move(options)),
-      reactor_(loop, options_.seed, options_.latency_min, options_.latency_max),
+      reactor_(loop, options_.seed, options_.latency_min, options_.latency_max,
+               options_.spike_chance, options_.spike_latency),
       favorites_(DefaultFavorites()),
       ctx_{host_, windows_,  reactor_,          service_,
            *this, registry_, mail_preferences_, options_.generation} {
@@ -32,6 +33,11 @@ SimClient::SimClient(WindowHost& host, WindowSystem& windows, EventLoop& loop, S
 SimClient::~SimClient() {
   Quit();
   service_.set_listener(nullptr);
+}
+
+bool SimClient::NeverOpens(std::string_view kind) const {
+  return std::find(options_.never_opens.begin(), options_.never_opens.end(), kind) !=
+         options_.never_opens.end();
 }
 
 bool SimClient::running() const { return frame_ && frame_->is_open(); }
@@ -144,7 +150,7 @@ void SimClient::ShowErrorWindow(const std::string& text) {
 
 void SimClient::OpenMailWindow(int mail_id) {
   const ServiceMail* mail = service_.FindMail(mail_id);
-  if (!signed_on() || mail == nullptr) return;
+  if (!signed_on() || mail == nullptr || NeverOpens("mail")) return;
   for (const auto& open : registry_.All<MailWindow>()) {
     if (open->mail().id == mail_id) {
       windows_.SetFocus(open->hwnd());
@@ -156,7 +162,7 @@ void SimClient::OpenMailWindow(int mail_id) {
 
 void SimClient::OpenForwardWindow(int mail_id) {
   const ServiceMail* mail = service_.FindMail(mail_id);
-  if (!signed_on() || mail == nullptr) return;
+  if (!signed_on() || mail == nullptr || NeverOpens("forward")) return;
   OpenWindow<MailEditorWindow>(ctx_, std::optional<ServiceMail>(*mail));
 }
 

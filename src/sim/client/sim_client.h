@@ -26,6 +26,12 @@ struct ClientOptions {
   std::uint64_t seed = 1;
   double latency_min = 0.05;  // seconds; min == max: fixed
   double latency_max = 0.4;
+  // A reaction takes `spike_latency` instead, with this chance (0: never).
+  double spike_chance = 0;
+  double spike_latency = 0;
+  // Kinds of window never opened when asked ("mail", "forward", "compose", "mailbox",
+  // "im", "profile"): a client that hangs on them.
+  std::vector<std::string> never_opens = {};
   // A "Go To" link that starts with this names a private room (the rest of the link).
   std::string private_room_link_prefix = "aol://2719:2-2-";
 };
@@ -69,6 +75,8 @@ class SimClient : public ClientLibrary, private ServiceListener, private ClientS
   const MailPreferences& mail_preferences() const { return mail_preferences_; }
   const std::vector<FavoritePlace>& favorites() const { return favorites_; }
   const WindowRegistry& registry() const { return registry_; }
+  // Whether the client is set never to open windows of this kind.
+  bool NeverOpens(std::string_view kind) const;
 
   // ClientLibrary: the member at `position` of the open room's member list.
   int AOLGetList(int position, char* buffer, std::size_t size) override;

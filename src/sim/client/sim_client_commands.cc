@@ -17,8 +17,8 @@ namespace zorv::sim {
 
 template <typename T, typename... Args>
 void SimClient::OpenSingle(std::string_view key, bool needs_sign_on, Args... args) {
-  reactor_.ScheduleOnce("menu:" + std::string(key), [this, needs_sign_on, args...] {
-    if (!running() || (needs_sign_on && !signed_on())) return;
+  reactor_.ScheduleOnce("menu:" + std::string(key), [this, key, needs_sign_on, args...] {
+    if (!running() || (needs_sign_on && !signed_on()) || NeverOpens(key)) return;
     if (const std::shared_ptr<T> open = registry_.First<T>()) {
       windows_.SetFocus(open->hwnd());
       return;
@@ -29,7 +29,7 @@ void SimClient::OpenSingle(std::string_view key, bool needs_sign_on, Args... arg
 
 void SimClient::OpenMailbox(MailBox box) {
   reactor_.ScheduleOnce("menu:" + MailboxCaption(box), [this, box] {
-    if (!running() || !signed_on()) return;
+    if (!running() || !signed_on() || NeverOpens("mailbox")) return;
     for (const auto& open : registry_.All<MailboxWindow>()) {
       if (open->box() == box) {
         windows_.SetFocus(open->hwnd());
@@ -62,7 +62,7 @@ void SimClient::RunCommand(unsigned id) {
       break;
     case kComposeMail:
       reactor_.Schedule([this] {
-        if (signed_on()) OpenWindow<MailEditorWindow>(ctx_, std::optional<ServiceMail>());
+        if (signed_on() && !NeverOpens("compose")) OpenWindow<MailEditorWindow>(ctx_, std::optional<ServiceMail>());
       });
       break;
     case kReadNewMail:
