@@ -273,8 +273,11 @@ void SoakChecks::OnNote(double t, const std::string& text) {
   // The operator is told of a request given up: that is its outcome.
   constexpr std::string_view kDropped = "The request of ";
   constexpr std::string_view kUnfinished = "The client did not finish sending the mail for ";
+  constexpr std::string_view kClientGone = "The client went away before it had sent the mail for ";
   std::string member;
-  if (text.starts_with(kDropped)) {
+  if (text.starts_with(kClientGone)) {
+    member = text.substr(kClientGone.size(), text.find("; ") - kClientGone.size());
+  } else if (text.starts_with(kDropped)) {
     member = text.substr(kDropped.size(), text.find(" for mail ") - kDropped.size());
   } else if (text.starts_with(kUnfinished)) {
     member = text.substr(kUnfinished.size(), text.find(" in time") - kUnfinished.size());
