@@ -23,8 +23,19 @@ void ChatRoomWindow::ShowLine(const std::string& who, const std::string& text) {
   ctx_.windows.SendMessage(view_->hwnd(), kWmSetText, 0, reinterpret_cast<LParam>(line.c_str()));
 }
 
-void ChatRoomWindow::SetMembers(std::vector<std::string> names) {
-  members_->SetItems(std::move(names));
+void ChatRoomWindow::SetMembers(const std::vector<std::string>& names) {
+  members_->SetItems(names);
+  members_synced_at_ = members_->message_changes();
+}
+
+void ChatRoomWindow::AddMember(const std::string& name, const std::vector<std::string>& names) {
+  if (members_->message_changes() != members_synced_at_ ||
+      members_->items().size() + 1 != names.size()) {
+    SetMembers(names);
+    return;
+  }
+  members_->AddItem(name);
+  members_->SetSelection(-1);
 }
 
 void ChatRoomWindow::OnSendClicked() {

@@ -126,6 +126,12 @@ void SimClient::OnRoomMembersChanged() {
   }
 }
 
+void SimClient::OnRoomMemberAdded(const std::string& name) {
+  if (const std::shared_ptr<ChatRoomWindow> current = room()) {
+    current->AddMember(name, service_.RoomMembers());
+  }
+}
+
 void SimClient::OnMailArrived(const ServiceMail& mail) {
   for (const auto& box : registry_.All<MailboxWindow>()) box->AddMail(mail);
 }

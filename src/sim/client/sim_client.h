@@ -77,6 +77,7 @@ class SimClient : public ClientLibrary, private ServiceListener, private ClientS
   // ServiceListener.
   void OnRoomLine(const std::string& who, const std::string& text) override;
   void OnRoomMembersChanged() override;
+  void OnRoomMemberAdded(const std::string& name) override;
   void OnMailArrived(const ServiceMail& mail) override;
 
   // ClientShell.

@@ -38,6 +38,7 @@ LResult ListBox::Insert(long index, LParam text) {
   if (index == -1) index = static_cast<long>(items_.size());
   if (index < 0 || static_cast<std::size_t>(index) > items_.size()) return kLbErr;
   items_.insert(items_.begin() + index, TextAt(text));
+  ++message_changes_;
   if (selection_ >= index) ++selection_;
   return index;
 }
@@ -45,6 +46,7 @@ LResult ListBox::Insert(long index, LParam text) {
 LResult ListBox::Delete(long index) {
   if (!ValidIndex(index)) return kLbErr;
   items_.erase(items_.begin() + index);
+  ++message_changes_;
   if (selection_ == index) {
     selection_ = -1;
   } else if (selection_ > index) {
@@ -89,6 +91,7 @@ LResult ListBox::HandleMessage(Hwnd window, Msg message, WParam wparam, LParam l
     case kLbResetContent:
       items_.clear();
       selection_ = -1;
+      ++message_changes_;
       return 0;
     default:
       return host_.DefWindowProc(window, message, wparam, lparam);

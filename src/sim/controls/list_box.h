@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ class ListBox {
   // Replaces the items and clears the selection.
   void SetItems(std::vector<std::string> items);
   void AddItem(std::string item) { items_.push_back(std::move(item)); }
+  // Grows with every change of the items made by a message, so an owner that keeps the
+  // items in step with a list of its own can tell whether they still are.
+  std::uint64_t message_changes() const { return message_changes_; }
   // -1: none.
   int selection() const { return selection_; }
   // An index out of range clears the selection. Does not call on_select.
@@ -50,6 +54,7 @@ class ListBox {
   Hwnd hwnd_ = kNoWindow;
   std::vector<std::string> items_;
   int selection_ = -1;
+  std::uint64_t message_changes_ = 0;
 };
 
 }  // namespace zorv::sim
