@@ -47,6 +47,12 @@ void SimWorld::set_operator_handler(OperatorHandler handler) {
   }
 }
 
+void SimWorld::KeepHistory(bool keep) {
+  recorder_.set_keep_records(keep);
+  service_.set_keep_room_lines(keep);
+  client_.set_keep_transcripts(keep);
+}
+
 void SimWorld::RunClientEvent(const std::string& action) {
   if (action == "close-room") {
     client_.CloseRoom();

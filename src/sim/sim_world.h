@@ -44,6 +44,11 @@ class SimWorld {
 
   void set_operator_handler(OperatorHandler handler);
 
+  // Whether the recorder, the service and the client's room windows keep everything
+  // they saw, for tests and the viewer (they do by default). A long run that streams its
+  // events keeps none of it, so its memory does not grow with what is said.
+  void KeepHistory(bool keep);
+
   // A client event: "close-room", "open-room", "sign-off", "sign-on", "quit", "start".
   void RunClientEvent(const std::string& action);
 

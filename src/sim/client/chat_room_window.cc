@@ -9,7 +9,9 @@ std::string TranscriptLine(const std::string& who, const std::string& text) {
 bool ChatRoomWindow::Build() {
   if (!CreateSelf(kChildClass, room_name_, mdi_client())) return false;
   view_ = AddText(kViewClass);
-  view_->on_text_set = [this](const std::string& text) { transcript_.push_back(text); };
+  view_->on_text_set = [this](const std::string& text) {
+    if (keep_transcript_) transcript_.push_back(text);
+  };
   members_ = AddList("_AOL_Listbox", ctx_.service.RoomMembers());
   input_ = AddText(kEditClass);
   AddButton(kButtonClass, "Send", [this] { OnSendClicked(); });

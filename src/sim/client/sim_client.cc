@@ -95,7 +95,13 @@ void SimClient::ShowRoomWindow(const std::string& name) {
   room_hwnd_ = kNoWindow;  // the operator is already elsewhere
   if (old) old->Destroy();
   const auto opened = OpenWindow<ChatRoomWindow>(ctx_, name);
+  if (opened) opened->set_keep_transcript(keep_transcripts_);
   room_hwnd_ = opened ? opened->hwnd() : kNoWindow;
+}
+
+void SimClient::set_keep_transcripts(bool keep) {
+  keep_transcripts_ = keep;
+  for (const auto& room : registry_.All<ChatRoomWindow>()) room->set_keep_transcript(keep);
 }
 
 void SimClient::RoomWindowDestroyed(Hwnd room) {

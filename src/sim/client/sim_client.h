@@ -70,6 +70,9 @@ class SimClient : public ClientLibrary, private ServiceListener, private ClientS
   const std::vector<FavoritePlace>& favorites() const { return favorites_; }
   const WindowRegistry& registry() const { return registry_; }
 
+  // Whether room windows keep their transcripts (they do by default).
+  void set_keep_transcripts(bool keep);
+
   // ClientLibrary: the member at `position` of the open room's member list.
   int AOLGetList(int position, char* buffer, std::size_t size) override;
 
@@ -112,6 +115,7 @@ class SimClient : public ClientLibrary, private ServiceListener, private ClientS
   ClientContext ctx_;
   std::shared_ptr<FrameWindow> frame_;
   Hwnd room_hwnd_ = kNoWindow;
+  bool keep_transcripts_ = true;
 };
 
 }  // namespace zorv::sim

@@ -119,7 +119,7 @@ const std::vector<std::string>& SimService::RoomMembers() const {
 }
 
 void SimService::RecordRoomLine(const std::string& who, const std::string& text) {
-  room_lines_.push_back(RoomLine{rooms_[*operator_room_].name, who, text});
+  if (keep_room_lines_) room_lines_.push_back(RoomLine{rooms_[*operator_room_].name, who, text});
   recorder_.RoomLine(who, text);
   if (listener_) listener_->OnRoomLine(who, text);
 }

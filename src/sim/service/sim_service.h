@@ -89,7 +89,9 @@ class SimService {
   const std::vector<RefusedMail>& refused_mails() const { return refused_; }
   // The mails delivered to a member (compared as screen names).
   std::vector<SentMail> MailsReceivedBy(std::string_view member) const;
+  // Every line said in the operator's room, unless keeping them was switched off.
   const std::vector<RoomLine>& room_lines() const { return room_lines_; }
+  void set_keep_room_lines(bool keep) { keep_room_lines_ = keep; }
   const std::vector<SentInstantMessage>& instant_messages() const { return ims_; }
   // The attempts a private room still refuses; nullopt for an unknown room.
   std::optional<int> PrivateRoomRefusalsLeft(std::string_view name) const;
@@ -137,6 +139,7 @@ class SimService {
   std::vector<SentMail> accepted_;
   std::vector<RefusedMail> refused_;
   std::vector<RoomLine> room_lines_;
+  bool keep_room_lines_ = true;
   std::vector<SentInstantMessage> ims_;
 };
 
