@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/robot_world.h"
 #include "app/state_dump.h"
@@ -63,7 +64,8 @@ int RunSimulation(const SimulationOptions& options) {
   }
   EventLoop loop(options.realtime ? ClockKind::kSystem : ClockKind::kVirtual, settings);
   HeadlessFrontEnd front_end;
-  RobotWorld run(scenario, loop, settings, front_end);
+  const double duration = scenario.duration;
+  RobotWorld run(std::move(scenario), loop, settings, front_end);
   sim::SimWorld& world = run.world();
   Robot& robot = run.robot();
   if (!options.quiet) {
@@ -82,8 +84,8 @@ int RunSimulation(const SimulationOptions& options) {
   run.PostStart();
 
   // At the run's end everything stops, also a wait that some handler is still in.
-  loop.PostTaskAt(Seconds(scenario.duration), [&] { loop.Quit(); });
-  loop.RunUntil(Seconds(scenario.duration));
+  loop.PostTaskAt(Seconds(duration), [&] { loop.Quit(); });
+  loop.RunUntil(Seconds(duration));
   world.recorder().End(robot.ended ? "exit" : "duration");
   if (options.trace) std::cout << world.window_system().DumpTree();
 

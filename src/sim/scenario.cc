@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -586,17 +586,30 @@ ScenarioLoadResult LoadScenarioText(const std::string& text, const std::string& 
 }
 
 ScenarioLoadResult LoadScenarioFile(const std::string& path) {
-  std::error_code ignored;
+  // Read once, straight into the text the parser reads.
+  std::error_code error;
+  std::string text;
   std::ifstream in;
-  if (!std::filesystem::is_directory(path, ignored)) in.open(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
+  if (!std::filesystem::is_directory(path, error)) in.open(path, std::ios::binary);
+  if (in) {
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error) {
+      text.resize(static_cast<std::size_t>(size));
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever the size did not tell (a file that grew, a pipe).
+    if (!in.bad()) {
+      in.clear();
+      text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
   if (!in.is_open() || in.bad()) {
     ScenarioLoadResult result;
     result.error = ScenarioError{path, 0, "", "cannot read the file"};
     return result;
   }
-  return LoadScenarioText(text.str(), path);
+  return LoadScenarioText(text, path);
 }
 
 }  // namespace zorv::sim

@@ -24,7 +24,7 @@ void SimService::Room::Remove(std::string_view who) {
   std::erase_if(members, [&](const std::string& n) { return ScreenNameKey(n) == key; });
 }
 
-SimService::SimService(const Scenario& scenario, EventRecorder& recorder, std::string public_room)
+SimService::SimService(Scenario scenario, EventRecorder& recorder, std::string public_room)
     : recorder_(recorder) {
   rooms_.push_back(Room{std::move(public_room), false, 0, {}, {}});
   for (const ScenarioMember& m : scenario.members) {
@@ -38,8 +38,10 @@ SimService::SimService(const Scenario& scenario, EventRecorder& recorder, std::s
       if (!room.Has(name)) room.Add(MemberNamed(name).name);
     }
   }
-  for (const ScenarioMail& m : scenario.mails) {
-    mails_.push_back(ServiceMail{static_cast<int>(mails_.size()), m.subject, m.box, m.dead});
+  mails_.reserve(scenario.mails.size());
+  for (ScenarioMail& m : scenario.mails) {
+    mails_.push_back(
+        ServiceMail{static_cast<int>(mails_.size()), std::move(m.subject), m.box, m.dead});
   }
 }
 

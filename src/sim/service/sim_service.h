@@ -36,7 +36,8 @@ class SimService {
  public:
   static constexpr std::string_view kDefaultPublicRoom = "Lobby 12";
 
-  SimService(const Scenario& scenario, EventRecorder& recorder,
+  // Takes the scenario's members, private rooms and mails.
+  SimService(Scenario scenario, EventRecorder& recorder,
              std::string public_room = std::string(kDefaultPublicRoom));
   SimService(const SimService&) = delete;
   SimService& operator=(const SimService&) = delete;
