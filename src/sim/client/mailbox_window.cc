@@ -1,5 +1,7 @@
 #include "sim/client/mailbox_window.h"
 
+#include <algorithm>
+
 namespace zorv::sim {
 
 std::string MailboxCaption(MailBox box) {
@@ -11,7 +13,13 @@ std::string MailboxLine(const ServiceMail& mail) { return "05/12/97\tPostmaster\
 bool MailboxWindow::Build() {
   if (!CreateSelf(kChildClass, MailboxCaption(box_), mdi_client())) return false;
   std::vector<std::string> lines;
-  for (const ServiceMail& mail : ctx_.service.MailsIn(box_)) {
+  const std::vector<ServiceMail>& mails = ctx_.service.mails();
+  const auto listed = std::count_if(mails.begin(), mails.end(),
+                                    [this](const ServiceMail& mail) { return ListedIn(mail, box_); });
+  lines.reserve(static_cast<std::size_t>(listed));
+  mail_ids_.reserve(static_cast<std::size_t>(listed));
+  for (const ServiceMail& mail : mails) {
+    if (!ListedIn(mail, box_)) continue;
     lines.push_back(MailboxLine(mail));
     mail_ids_.push_back(mail.id);
   }
