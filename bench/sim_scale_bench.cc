@@ -1,5 +1,5 @@
 // The simulated side at scale: a busy room hour of the whole robot (its speed as virtual
-// seconds per wall second), members joining a room by the ten thousand, a member with a
+// seconds per wall second), members joining a room by the ten thousand, an operator with a
 // screen name of megabytes, and the window system's message path.
 #include <benchmark/benchmark.h>
 
@@ -101,19 +101,21 @@ void BM_RoomJoins(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomJoins)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// A member whose screen name is megabytes long asks for a mail in a serving room.
-void BM_LongScreenName(benchmark::State& state) {
-  const std::string name(static_cast<std::size_t>(state.range(0)) << 20, 'n');
-  std::string toml = RoomScenario(60, 2, 5);
-  toml += fmt::format("[[member]]\nname = \"{}\"\n", name);
-  toml += fmt::format("[[event]]\nat = 40\nwho = \"{}\"\nsay = \"!ZorvBot send 3\"\n", name);
+// The operator signed on under a screen name of megabytes: the welcome window's caption
+// holds it, and the robot says it in every notice, for the default fifteen minutes.
+void BM_LongOwnScreenName(benchmark::State& state) {
+  const std::string name(static_cast<std::size_t>(state.range(0)) << 20, 'Z');
+  std::string toml = RoomScenario(900, 2, 5);
+  const std::string own = "screen_name = \"ZorvBot\"";
+  toml.replace(toml.find(own), own.size(), "screen_name = \"" + name + "\"");
   for (auto _ : state) {
     bench::RobotOnWorld run(toml, DataDir("long-name"));
+    run.world().KeepHistory(false);
     run.Run();
     benchmark::DoNotOptimize(run.world().service().accepted_mails().size());
   }
 }
-BENCHMARK(BM_LongScreenName)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongOwnScreenName)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The window tree of a client with a few document windows of a dozen controls each.
 class MessageTree {

@@ -1,5 +1,7 @@
 #include "app/robot_world.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "app/operator_actions.h"
@@ -39,9 +41,9 @@ nlohmann::json OperatorFields(const sim::ScenarioEvent& event) {
 
 }  // namespace
 
-RobotWorld::RobotWorld(const sim::Scenario& scenario, EventLoop& loop, Settings& settings,
+RobotWorld::RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settings,
                        FrontEnd& front_end)
-    : world_(scenario, loop, settings.private_room_link_prefix),
+    : world_(std::move(scenario), loop, settings.private_room_link_prefix),
       desktop_{loop, world_.window_system(), world_.client_library(), front_end, settings},
       robot_(desktop_) {}
 

@@ -19,8 +19,7 @@ namespace zorv {
 // window system and client library, the given front end and the settings.
 class RobotWorld {
  public:
-  RobotWorld(const sim::Scenario& scenario, EventLoop& loop, Settings& settings,
-             FrontEnd& front_end);
+  RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settings, FrontEnd& front_end);
   RobotWorld(const RobotWorld&) = delete;
   RobotWorld& operator=(const RobotWorld&) = delete;
 

@@ -2,10 +2,12 @@
 
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/data_dir.h"
 #include "app/progress_line.h"
@@ -76,7 +78,8 @@ int RunSimulation(const SimulationOptions& options) {
   }
   EventLoop loop(options.realtime ? ClockKind::kSystem : ClockKind::kVirtual, settings);
   HeadlessFrontEnd front_end;
-  RobotWorld run(scenario, loop, settings, front_end);
+  const double duration = scenario.duration;
+  RobotWorld run(std::move(scenario), loop, settings, front_end);
   sim::SimWorld& world = run.world();
   Robot& robot = run.robot();
   RunSummary summary;
@@ -101,11 +104,18 @@ int RunSimulation(const SimulationOptions& options) {
     });
   }
   ReportToRecorder(front_end, world.recorder());
+  // The event stream goes to its file as it is made; nothing of the run is kept for later.
+  std::ofstream events_out;
+  if (options.events_path) {
+    events_out.open(*options.events_path, std::ios::binary);
+    if (events_out) world.recorder().StreamTo(&events_out);
+  }
+  world.KeepHistory(false);
   run.PostStart();
 
   // At the run's end everything stops, also a wait that some handler is still in.
-  loop.PostTaskAt(Seconds(scenario.duration), [&] { loop.Quit(); });
-  loop.RunUntil(Seconds(scenario.duration));
+  loop.PostTaskAt(Seconds(duration), [&] { loop.Quit(); });
+  loop.RunUntil(Seconds(duration));
   loop.SetIdleHandler({});
   const std::string end_reason = robot.ended() ? "exit" : "duration";
   world.recorder().End(end_reason);
@@ -115,12 +125,18 @@ int RunSimulation(const SimulationOptions& options) {
 
   bool written = true;
   if (options.events_path) {
-    written &= WriteFile(*options.events_path, "event stream",
-                         [&](std::ostream& out) { world.recorder().WriteJsonLines(out); });
+    world.recorder().StreamTo(nullptr);
+    events_out.close();
+    if (!events_out) {
+      std::cerr << "zorv: cannot write the event stream to " << *options.events_path << "\n";
+      written = false;
+    }
   }
   if (options.state_path) {
-    written &= WriteFile(*options.state_path, "state dump",
-                         [&](std::ostream& out) { out << DumpRobotState(robot).dump(1) << "\n"; });
+    // Streamed with an indent of one, as dump(1) would print it, without the text whole.
+    written &= WriteFile(*options.state_path, "state dump", [&](std::ostream& out) {
+      out << std::setw(1) << DumpRobotState(robot) << "\n";
+    });
   }
   std::cerr << summary.Format(loop.NowSeconds(), end_reason) << "\n";
   return written ? 0 : 1;

@@ -171,10 +171,17 @@ EventRecorder::EventRecorder(std::function<double()> now) : now_(std::move(now))
 
 void EventRecorder::Add(Json event) {
   // "end" is the last record; whatever comes after it is not part of the run.
-  if (!records_.empty() && records_.back().event.value("type", "") == "end") return;
+  if (ended_) return;
+  ended_ = event.value("type", "") == "end";
   const double t = std::round(now_() * 1000.0) / 1000.0;
   event["t"] = t;
-  records_.push_back(Record{t, std::move(event)});
+  Record made{t, std::move(event)};
+  if (stream_ != nullptr) WriteJsonLine(made, *stream_);
+  if (!keep_records_) {
+    if (on_record_) on_record_(made);
+    return;
+  }
+  records_.push_back(std::move(made));
   if (on_record_) on_record_(records_.back());
 }
 
@@ -251,10 +258,12 @@ std::vector<nlohmann::json> EventRecorder::OfType(const std::string& type) const
   return out;
 }
 
+void EventRecorder::WriteJsonLine(const Record& record, std::ostream& out) {
+  out << Ordered(record.event).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
 void EventRecorder::WriteJsonLines(std::ostream& out) const {
-  for (const Record& record : records_) {
-    out << Ordered(record.event).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-  }
+  for (const Record& record : records_) WriteJsonLine(record, out);
 }
 
 std::string EventRecorder::FormatReadable(const Record& record) {

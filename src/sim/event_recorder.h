@@ -42,15 +42,23 @@ class EventRecorder {
     double t;
     nlohmann::json event;  // with "t" and "type"
   };
+  // The records kept, all of them unless keeping was switched off.
   const std::vector<Record>& records() const { return records_; }
   // Records of one type, for tests.
   std::vector<nlohmann::json> OfType(const std::string& type) const;
+
+  // Whether records are kept (they are by default); a long run that streams them keeps
+  // none, and its memory does not grow with its events.
+  void set_keep_records(bool keep) { keep_records_ = keep; }
+  // Each record is written to `out` as a JSON line as it is made (null: nowhere).
+  void StreamTo(std::ostream* out) { stream_ = out; }
 
   // Called with each record as it is made (for live printing).
   void set_on_record(std::function<void(const Record&)> fn) { on_record_ = std::move(fn); }
 
   // One JSON object per line.
   void WriteJsonLines(std::ostream& out) const;
+  static void WriteJsonLine(const Record& record, std::ostream& out);
   // One readable line per record, e.g. "[   12.345] room     Alice: !ZorvBot send 3".
   static std::string FormatReadable(const Record& record);
   void WriteTranscript(std::ostream& out) const;
@@ -60,6 +68,9 @@ class EventRecorder {
 
   std::function<double()> now_;
   std::vector<Record> records_;
+  bool keep_records_ = true;
+  bool ended_ = false;
+  std::ostream* stream_ = nullptr;
   std::function<void(const Record&)> on_record_;
 };
 

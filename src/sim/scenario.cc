@@ -7,14 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <iterator>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
 #include "platform/text.h"
+#include "sim/scenario_pieces.h"
 
 namespace zorv::sim {
 namespace {
@@ -24,7 +26,11 @@ constexpr std::string_view kActionKeys[] = {"say",   "join",     "leave", "mail"
 constexpr std::string_view kClientActions[] = {"close-room", "open-room", "sign-off",
                                                "sign-on",    "quit",      "start"};
 
-int LineOf(const toml::source_region& region) { return static_cast<int>(region.begin.line); }
+int SourceLine(const toml::source_region& region) { return static_cast<int>(region.begin.line); }
+
+constexpr std::string_view kSingleTables[] = {"run", "client"};
+// In the order they are read.
+constexpr std::string_view kArraysOfTables[] = {"mail", "member", "private_room", "event"};
 
 // Edit distance, for "did you mean" hints on misspelt keys.
 std::size_t Distance(std::string_view a, std::string_view b) {
@@ -93,6 +99,11 @@ class Reader {
   }
 
   std::optional<Scenario> Read(const toml::table& root);
+  // Reads the document a top-level table at a time, so that only one table's tree is held
+  // at once. Nullopt with `*read_whole` set when the whole document must be read instead:
+  // a piece that does not parse (the whole reading reports that as the file's error), or
+  // a shape that the pieces do not give exactly.
+  std::optional<Scenario> ReadPieces(const std::vector<DocumentPiece>& pieces, bool* read_whole);
 
  private:
   // One table of the document and its name in messages ("client", "event[3]").
@@ -104,8 +115,14 @@ class Reader {
       return path.empty() ? std::string(key) : path + "." + std::string(key);
     }
     const toml::node* Find(std::string_view key) const { return table.get(key); }
-    int Line() const { return LineOf(table.source()); }
   };
+
+  // A line of the document: the pieces read one at a time are offset.
+  int LineOf(const toml::source_region& region) const {
+    const int line = SourceLine(region);
+    return line > 0 ? line + line_offset_ : line;
+  }
+  int LineOf(const Table& t) const { return LineOf(t.table.source()); }
 
   // Unknown keys are errors: a misspelt key must not be ignored.
   bool CheckKeys(const Table& t, std::initializer_list<std::string_view> known) {
@@ -126,14 +143,14 @@ class Reader {
       } else {
         message += fmt::format(" (expected one of: {})", JoinKeys(known));
       }
-      const int line = LineOf(key.source()) > 0 ? LineOf(key.source()) : LineOf(node.source());
+      const int line = SourceLine(key.source()) > 0 ? LineOf(key.source()) : LineOf(node.source());
       return Fail(line, t.KeyPath(key.str()), std::move(message));
     }
     return true;
   }
 
   bool Missing(const Table& t, std::string_view key, std::string_view expected) {
-    return Fail(t.Line(), t.KeyPath(key), fmt::format("missing; expected {}", expected));
+    return Fail(LineOf(t), t.KeyPath(key), fmt::format("missing; expected {}", expected));
   }
 
   bool Wrong(const toml::node& node, const std::string& key, std::string_view expected) {
@@ -265,9 +282,15 @@ class Reader {
   bool ReadPrivateRoom(const Table& t, ScenarioPrivateRoom* room);
   bool ReadEvent(const Table& t, ScenarioEvent* event);
   bool ReadTarget(const toml::node& node, const std::string& key, std::string* out);
+  // One [run] or [client] table.
+  bool ReadSingle(std::string_view name, const Table& t, Scenario* scenario);
+  // One entry of an array of tables, e.g. "mail[3]".
+  bool ReadEntry(std::string_view name, const Table& t, Scenario* scenario);
 
   std::string file_;
   std::optional<ScenarioError> error_;
+  int line_offset_ = 0;
+  std::unordered_set<std::string> member_names_;  // upper case, for the duplicate check
 };
 
 bool Reader::ReadRun(const Table& t, Scenario* scenario) {
@@ -433,7 +456,7 @@ bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
                      "press", "type", "menu", "item", "text", "enter"})) {
     return false;
   }
-  event->line = t.Line();
+  event->line = LineOf(t);
   constexpr std::string_view kAtExpected =
       "the time in seconds from the start (a number >= 0 and at most 100000000)";
   const toml::node* at = t.Find("at");
@@ -464,7 +487,7 @@ bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
       message =
           fmt::format("an event needs exactly one action key, found {}: {}", actions.size(), found);
     }
-    const int line = actions.size() > 1 ? LineOf(actions[1].second->source()) : t.Line();
+    const int line = actions.size() > 1 ? LineOf(actions[1].second->source()) : LineOf(t);
     return Fail(line, t.path, std::move(message));
   }
   const std::string_view action = actions[0].first;
@@ -544,6 +567,33 @@ bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
   return OptionalBool(t, "enter", &event->enter);
 }
 
+bool Reader::ReadSingle(std::string_view name, const Table& t, Scenario* scenario) {
+  if (name == "run") return ReadRun(t, scenario);
+  scenario->client.emplace();
+  return ReadClient(t, &*scenario->client);
+}
+
+bool Reader::ReadEntry(std::string_view name, const Table& t, Scenario* scenario) {
+  if (name == "mail") return ReadMail(t, &scenario->mails.emplace_back());
+  if (name == "private_room") return ReadPrivateRoom(t, &scenario->private_rooms.emplace_back());
+  if (name == "event") return ReadEvent(t, &scenario->events.emplace_back());
+  ScenarioMember member;
+  if (!ReadMember(t, &member)) return false;
+  if (!member_names_.insert(UpperCp1252(member.name)).second) {
+    return Fail(LineOf(t.Find("name")->source()), t.KeyPath("name"),
+                fmt::format("\"{}\" is already a member (names are compared without "
+                            "regard to case)",
+                            Cp1252ToUtf8(member.name)));
+  }
+  scenario->members.push_back(std::move(member));
+  return true;
+}
+
+void SortTimeline(Scenario& scenario) {
+  std::stable_sort(scenario.events.begin(), scenario.events.end(),
+                   [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.at < b.at; });
+}
+
 std::optional<Scenario> Reader::Read(const toml::table& root) {
   if (!CheckKeys(Table{root, ""}, {"run", "client", "mail", "member", "private_room", "event"})) {
     return std::nullopt;
@@ -551,57 +601,101 @@ std::optional<Scenario> Reader::Read(const toml::table& root) {
   Scenario scenario;
   scenario.file = file_;
 
-  if (const toml::table* run = TopTable(root, "run")) {
-    if (!ReadRun(Table{*run, "run"}, &scenario)) return std::nullopt;
+  for (std::string_view name : kSingleTables) {
+    if (const toml::table* table = TopTable(root, name)) {
+      if (!ReadSingle(name, Table{*table, std::string(name)}, &scenario)) return std::nullopt;
+    }
+    if (error_) return std::nullopt;
   }
-  if (error_) return std::nullopt;
-  if (const toml::table* client = TopTable(root, "client")) {
-    scenario.client.emplace();
-    if (!ReadClient(Table{*client, "client"}, &*scenario.client)) return std::nullopt;
-  }
-  if (error_) return std::nullopt;
-
   // Each array of tables, with its entries named "mail[1]", "mail[2]"… in messages.
-  const auto each = [&](std::string_view name, auto&& read_one) {
+  for (std::string_view name : kArraysOfTables) {
     const toml::array* array = TopArray(root, name);
-    if (!array) return !error_;
+    if (error_) return std::nullopt;
+    if (!array) continue;
     for (std::size_t i = 0; i < array->size(); ++i) {
       const Table t{*(*array)[i].as_table(), fmt::format("{}[{}]", name, i + 1)};
-      if (!read_one(t)) return false;
+      if (!ReadEntry(name, t, &scenario)) return std::nullopt;
+    }
+  }
+  SortTimeline(scenario);
+  return scenario;
+}
+
+std::optional<Scenario> Reader::ReadPieces(const std::vector<DocumentPiece>& pieces,
+                                           bool* read_whole) {
+  *read_whole = true;
+  const auto known = [](const auto& names, std::string_view key) {
+    return std::find(std::begin(names), std::end(names), key) != std::end(names);
+  };
+  std::size_t entries[std::size(kArraysOfTables)] = {};
+  for (const DocumentPiece& piece : pieces) {
+    if (piece.key.empty()) continue;
+    if (piece.array ? !known(kArraysOfTables, piece.key) : !known(kSingleTables, piece.key)) {
+      return std::nullopt;
+    }
+    if (piece.array) {
+      ++entries[std::find(std::begin(kArraysOfTables), std::end(kArraysOfTables), piece.key) -
+                std::begin(kArraysOfTables)];
+    }
+  }
+  const auto parse = [&](const DocumentPiece& piece) -> std::optional<toml::table> {
+    try {
+      return toml::parse(piece.text, file_);
+    } catch (const toml::parse_error&) {
+      return std::nullopt;
+    }
+  };
+  // What stands before the first table: comments and blank lines only.
+  if (const std::optional<toml::table> top = parse(pieces.front()); !top || !top->empty()) {
+    return std::nullopt;
+  }
+  std::vector<bool> parsed(pieces.size(), false);
+  // A problem of the scenario counts only when the whole document parses; otherwise the
+  // whole reading reports where it does not.
+  const auto fail = [&]() -> std::optional<Scenario> {
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      if (!parsed[i] && !parse(pieces[i])) return std::nullopt;
+    }
+    *read_whole = false;
+    return std::nullopt;
+  };
+  // Reads every piece named `name` in document order; `read` gets the parsed root.
+  const auto read_all = [&](std::string_view name, auto&& read) -> std::optional<bool> {
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      if (pieces[i].key != name) continue;
+      parsed[i] = true;
+      std::optional<toml::table> root = parse(pieces[i]);
+      if (!root) return std::nullopt;
+      line_offset_ = pieces[i].first_line - 1;
+      if (!read(*root)) return false;
     }
     return true;
   };
 
-  if (!each("mail", [&](const Table& t) { return ReadMail(t, &scenario.mails.emplace_back()); })) {
-    return std::nullopt;
+  Scenario scenario;
+  scenario.file = file_;
+  scenario.mails.reserve(entries[0]);
+  scenario.members.reserve(entries[1]);
+  scenario.private_rooms.reserve(entries[2]);
+  scenario.events.reserve(entries[3]);
+  for (std::string_view name : kSingleTables) {
+    const std::optional<bool> ok = read_all(name, [&](const toml::table& root) {
+      return ReadSingle(name, Table{*root.get(name)->as_table(), std::string(name)}, &scenario);
+    });
+    if (!ok) return std::nullopt;
+    if (!*ok) return fail();
   }
-  if (!each("member", [&](const Table& t) {
-        ScenarioMember member;
-        if (!ReadMember(t, &member)) return false;
-        for (const ScenarioMember& other : scenario.members) {
-          if (EqualsIgnoreCase(other.name, member.name)) {
-            return Fail(LineOf(t.Find("name")->source()), t.KeyPath("name"),
-                        fmt::format("\"{}\" is already a member (names are compared without "
-                                    "regard to case)",
-                                    Cp1252ToUtf8(member.name)));
-          }
-        }
-        scenario.members.push_back(std::move(member));
-        return true;
-      })) {
-    return std::nullopt;
+  for (std::string_view name : kArraysOfTables) {
+    std::size_t index = 0;
+    const std::optional<bool> ok = read_all(name, [&](const toml::table& root) {
+      const toml::table& entry = *root.get(name)->as_array()->get(0)->as_table();
+      return ReadEntry(name, Table{entry, fmt::format("{}[{}]", name, ++index)}, &scenario);
+    });
+    if (!ok) return std::nullopt;
+    if (!*ok) return fail();
   }
-  if (!each("private_room", [&](const Table& t) {
-        return ReadPrivateRoom(t, &scenario.private_rooms.emplace_back());
-      })) {
-    return std::nullopt;
-  }
-  if (!each("event",
-            [&](const Table& t) { return ReadEvent(t, &scenario.events.emplace_back()); })) {
-    return std::nullopt;
-  }
-  std::stable_sort(scenario.events.begin(), scenario.events.end(),
-                   [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.at < b.at; });
+  *read_whole = false;
+  SortTimeline(scenario);
   return scenario;
 }
 
@@ -618,11 +712,24 @@ std::string ScenarioError::ToString() const {
 
 ScenarioLoadResult LoadScenarioText(const std::string& text, const std::string& file_name) {
   ScenarioLoadResult result;
+  // A large scenario is read a table at a time: its whole tree would take many times the
+  // file's size.
+  if (const std::optional<std::vector<DocumentPiece>> pieces = CutAtTopLevelTables(text)) {
+    Reader reader(file_name);
+    bool read_whole = false;
+    result.scenario = reader.ReadPieces(*pieces, &read_whole);
+    if (!read_whole) {
+      if (!result.scenario) {
+        result.error = reader.error().value_or(ScenarioError{file_name, 0, "", "cannot be read"});
+      }
+      return result;
+    }
+  }
   toml::table root;
   try {
     root = toml::parse(text, file_name);
   } catch (const toml::parse_error& e) {
-    result.error = ScenarioError{file_name, LineOf(e.source()), "",
+    result.error = ScenarioError{file_name, SourceLine(e.source()), "",
                                  fmt::format("not valid TOML: {}", e.description())};
     return result;
   }
@@ -635,17 +742,30 @@ ScenarioLoadResult LoadScenarioText(const std::string& text, const std::string& 
 }
 
 ScenarioLoadResult LoadScenarioFile(const std::string& path) {
-  std::error_code ignored;
+  // Read once, straight into the text the parser reads.
+  std::error_code error;
+  std::string text;
   std::ifstream in;
-  if (!std::filesystem::is_directory(path, ignored)) in.open(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
+  if (!std::filesystem::is_directory(path, error)) in.open(path, std::ios::binary);
+  if (in) {
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error) {
+      text.resize(static_cast<std::size_t>(size));
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever the size did not tell (a file that grew, a pipe).
+    if (!in.bad()) {
+      in.clear();
+      text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
   if (!in.is_open() || in.bad()) {
     ScenarioLoadResult result;
     result.error = ScenarioError{path, 0, "", "cannot read the file"};
     return result;
   }
-  return LoadScenarioText(text.str(), path);
+  return LoadScenarioText(text, path);
 }
 
 }  // namespace zorv::sim

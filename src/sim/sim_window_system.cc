@@ -259,10 +259,17 @@ LResult SimWindowSystem::SendMessage(Hwnd window, Msg message, WParam wparam, LP
     w = windows_.Find(window);
   }
 
-  // The copy keeps the procedure alive if it destroys its own window.
-  const std::shared_ptr<const WindowProc> proc = w->proc;
-  if (!proc) return DefWindowProc(window, message, wparam, lparam);
-  return (*proc)(window, message, wparam, lparam);
+  if (!w->proc) return DefWindowProc(window, message, wparam, lparam);
+  // A procedure that destroys its own window goes on running: the record waits in the
+  // graveyard until no procedure runs any more.
+  ++procedures_running_;
+  struct Done {
+    SimWindowSystem& system;
+    ~Done() {
+      if (--system.procedures_running_ == 0) system.graveyard_.clear();
+    }
+  } done{*this};
+  return w->proc(window, message, wparam, lparam);
 }
 
 bool SimWindowSystem::PostMessage(Hwnd window, Msg message, WParam wparam, LParam lparam) {
@@ -316,7 +323,7 @@ Hwnd SimWindowSystem::CreateWindow(const WindowSpec& window_spec) {
   record->caption = window_spec.caption;
   record->parent = window_spec.parent;
   record->visible = window_spec.visible;
-  if (window_spec.proc) record->proc = std::make_shared<const WindowProc>(window_spec.proc);
+  record->proc = window_spec.proc;
   const std::uint64_t serial = record->serial;
   const Hwnd window = windows_.Add(std::move(record));
   if (window == kNoWindow) return kNoWindow;
@@ -364,10 +371,10 @@ bool SimWindowSystem::DestroyWindow(Hwnd window) {
   for (Hwnd h : doomed) {
     for (HookId id : windows_.Find(h)->hooks) hooks_.erase(id);
     if (focus_ == h) focus_ = kNoWindow;
-    // The record may be running its procedure further up the stack; that call holds
-    // its own reference to the procedure.
-    const std::unique_ptr<Window> record = windows_.Remove(h);
+    // The record may be running its procedure further up the stack.
+    std::unique_ptr<Window> record = windows_.Remove(h);
     if (record->menu != kNoMenu) DestroyMenu(record->menu);
+    if (procedures_running_ > 0) graveyard_.push_back(std::move(record));
   }
   return true;
 }

@@ -138,7 +138,7 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
     ShowState show_state = ShowState::kNormal;
     bool topmost = false;
     bool destroying = false;
-    std::shared_ptr<const WindowProc> proc;  // null: DefWindowProc
+    WindowProc proc;  // empty: DefWindowProc
     Hmenu menu = kNoMenu;
   };
   struct Menu {
@@ -185,6 +185,10 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   HookId next_hook_id_ = 1;
   std::uint64_t next_serial_ = 1;
   Hwnd focus_ = kNoWindow;
+  // Window procedures running now, and the records of windows destroyed meanwhile, kept
+  // until the last of those procedures has returned.
+  int procedures_running_ = 0;
+  std::vector<std::unique_ptr<Window>> graveyard_;
   // Posted messages hold a weak reference, so they do nothing once this system is gone.
   std::shared_ptr<int> alive_token_ = std::make_shared<int>(0);
 };

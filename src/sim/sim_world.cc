@@ -19,12 +19,21 @@ ClientOptions SimWorld::OptionsFor(const Scenario& scenario, std::string prefix)
   return options;
 }
 
-SimWorld::SimWorld(const Scenario& scenario, EventLoop& loop, std::string private_room_link_prefix)
-    : scenario_(scenario),
+Scenario SimWorld::ServicePart(Scenario& scenario) {
+  Scenario part;
+  part.members = scenario.members;
+  part.private_rooms = scenario.private_rooms;
+  part.mails = std::move(scenario.mails);
+  scenario.mails.clear();
+  return part;
+}
+
+SimWorld::SimWorld(Scenario scenario, EventLoop& loop, std::string private_room_link_prefix)
+    : scenario_(std::move(scenario)),
       loop_(loop),
       recorder_([&loop] { return loop.NowSeconds(); }),
       windows_(loop),
-      service_(scenario_, recorder_),
+      service_(ServicePart(scenario_), recorder_),
       client_(windows_, windows_, loop, service_,
               OptionsFor(scenario_, std::move(private_room_link_prefix))) {
   if (scenario_.client) {
@@ -32,14 +41,17 @@ SimWorld::SimWorld(const Scenario& scenario, EventLoop& loop, std::string privat
     client_.SignOn(scenario_.client->screen_name);
     if (scenario_.client->in_room) client_.OpenRoom();
   }
-  for (const ScenarioEvent& event : scenario_.events) {
-    loop_.PostTaskAt(Seconds(event.at), [this, alive = std::weak_ptr<int>(alive_), event] {
-      if (!alive.expired()) RunEvent(event);
-    });
+  timeline_tasks_.reserve(scenario_.events.size());
+  for (std::size_t i = 0; i < scenario_.events.size(); ++i) {
+    timeline_tasks_.push_back(loop_.PostTaskAt(Seconds(scenario_.events[i].at),
+                                               [this, i] { RunEvent(scenario_.events[i]); }));
   }
 }
 
-SimWorld::~SimWorld() { client_.Quit(); }
+SimWorld::~SimWorld() {
+  for (TaskId id : timeline_tasks_) loop_.CancelTask(id);
+  client_.Quit();
+}
 
 void SimWorld::set_operator_handler(OperatorHandler handler) {
   operator_handler_ = std::move(handler);
@@ -48,6 +60,12 @@ void SimWorld::set_operator_handler(OperatorHandler handler) {
     waiting_operator_events_.pop_front();
     operator_handler_(event);
   }
+}
+
+void SimWorld::KeepHistory(bool keep) {
+  recorder_.set_keep_records(keep);
+  service_.set_keep_room_lines(keep);
+  client_.set_keep_transcripts(keep);
 }
 
 void SimWorld::RunClientEvent(const std::string& action) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/client_library.h"
 #include "platform/event_loop.h"
@@ -28,12 +29,13 @@ class SimWorld {
   // The screen name a client signs on with when the scenario gives none.
   static constexpr std::string_view kDefaultScreenName = "Guest";
 
-  SimWorld(const Scenario& scenario, EventLoop& loop,
+  SimWorld(Scenario scenario, EventLoop& loop,
            std::string private_room_link_prefix = "aol://2719:2-2-");
   SimWorld(const SimWorld&) = delete;
   SimWorld& operator=(const SimWorld&) = delete;
   ~SimWorld();
 
+  // The scenario as loaded, less its mails: the service holds those.
   const Scenario& scenario() const { return scenario_; }
   EventLoop& loop() { return loop_; }
   EventRecorder& recorder() { return recorder_; }
@@ -44,11 +46,19 @@ class SimWorld {
 
   void set_operator_handler(OperatorHandler handler);
 
+  // Whether the recorder, the service and the client's room windows keep everything
+  // they saw, for tests and the viewer (they do by default). A long run that streams its
+  // events keeps none of it, so its memory does not grow with what is said.
+  void KeepHistory(bool keep);
+
   // A client event: "close-room", "open-room", "sign-off", "sign-on", "quit", "start".
   void RunClientEvent(const std::string& action);
 
  private:
   static ClientOptions OptionsFor(const Scenario& scenario, std::string prefix);
+  // What the service takes of the scenario: a copy of its members and private rooms,
+  // and its mails, moved out.
+  static Scenario ServicePart(Scenario& scenario);
   void RunEvent(const ScenarioEvent& event);
 
   Scenario scenario_;
@@ -59,8 +69,9 @@ class SimWorld {
   SimClient client_;
   OperatorHandler operator_handler_;
   std::deque<ScenarioEvent> waiting_operator_events_;
-  // Timeline tasks hold it weakly and do nothing once the world is gone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // The timeline's tasks, one an event, each naming its event by index; those still
+  // waiting are cancelled when the world goes.
+  std::vector<TaskId> timeline_tasks_;
 };
 
 }  // namespace zorv::sim

@@ -145,6 +145,32 @@ TEST_F(EventRecorderTest, NothingIsRecordedAfterTheEnd) {
   EXPECT_EQ(recorder_.records().back().event["reason"], "exit");
 }
 
+// A recorder that streams and keeps nothing writes what a keeping one writes at the end,
+// shows each record as it is made, and still ends at the first "end".
+TEST_F(EventRecorderTest, StreamingWithoutKeepingWritesTheSameLines) {
+  EventRecorder streaming([this] { return now_; });
+  std::ostringstream streamed;
+  std::vector<std::string> shown;
+  streaming.StreamTo(&streamed);
+  streaming.set_keep_records(false);
+  streaming.set_on_record(
+      [&](const EventRecorder::Record& r) { shown.push_back(EventRecorder::FormatReadable(r)); });
+  for (EventRecorder* r : {&recorder_, &streaming}) {
+    now_ = 1.25;
+    r->RoomLine("Alice", "caf\xE9");
+    r->MailAccepted("ZorvBot", {"Alice"}, "Elvis", "body\r\n", "forward", std::string("Elvis"));
+    now_ = 3;
+    r->End("exit");
+    r->Note("after the end");
+  }
+  std::ostringstream kept;
+  recorder_.WriteJsonLines(kept);
+  EXPECT_EQ(streamed.str(), kept.str());
+  EXPECT_TRUE(streaming.records().empty());
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], EventRecorder::FormatReadable(recorder_.records()[0]));
+}
+
 TEST_F(EventRecorderTest, OfTypeSelectsRecordsInOrder) {
   recorder_.RoomLine("Alice", "one");
   recorder_.Sound("zorv.wav");

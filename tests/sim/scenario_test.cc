@@ -383,11 +383,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "event[1].mail.deadd", 3, "unknown key"},
         BadCase{"CharacterNotInCodePage", "[[mail]]\nsubject = \"A → B\"\n", "mail[1].subject", 2,
                 "'→' (U+2192) is not in code page 1252"},
+        // A document that does not parse is reported as such, even where an earlier table
+        // is wrong too.
+        BadCase{"NotTomlAfterAWrongTable",
+                "[[mail]]\nsubject = 1\n[[event]]\nat = 1\njoin = \"A\"\n[[event]]\nat = = 2\n",
+                "", 7, "not valid TOML"},
+        BadCase{"TableTwice", "[run]\nseed = 1\n\n[run]\nseed = 2\n", "", 4, "not valid TOML"},
+        BadCase{"KeyBeforeTheTables", "seed = 1\n[run]\n", "seed", 1, "unknown key"},
         BadCase{"EmojiNotInCodePage", "[[event]]\nat = 1\nwho = \"A\"\nsay = \"hi 🎸\"\n",
                 "event[1].say", 4, "(U+1F3B8)"}),
     [](const ::testing::TestParamInfo<BadCase>& param_info) {
       return std::string(param_info.param.name);
     });
+
+// Texts that look like tables, arrays over several lines, sub-tables and CR LF line ends
+// read as TOML has them, with each event's line.
+TEST(ScenarioTest, TableLikeTextsAndSubTablesReadAsWritten) {
+  const Scenario s = LoadOk(
+      "[[event]]\r\nat = 2\r\nwho = \"A\"\r\nsay = \"\"\"\r\n[[event]]\r\nat = 9\"\"\"\r\n"
+      "[[private_room]]\nname = \"vip\"\nmembers = [\n  \"A\",\n\"B\",\n]\n"
+      "[[event]] # the mail comes in a sub-table\nat = 1\n[event.mail]\nsubject = '[[mail]]'\n"
+      "[[event]]\nat = 3\nwho = \"B\"\nsay = '''it's\n[run]'''\n");
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_EQ(s.events[0].kind, ScenarioEvent::Kind::kMail);
+  EXPECT_EQ(s.events[0].mail.subject, "[[mail]]");
+  EXPECT_EQ(s.events[0].line, 13);
+  EXPECT_EQ(s.events[1].text, "[[event]]\nat = 9");  // TOML keeps LF line ends in texts
+  EXPECT_EQ(s.events[1].line, 1);
+  EXPECT_EQ(s.events[2].text, "it's\n[run]");
+  EXPECT_EQ(s.events[2].line, 17);
+  ASSERT_EQ(s.private_rooms.size(), 1u);
+  EXPECT_THAT(s.private_rooms[0].members, ElementsAre("A", "B"));
+  EXPECT_EQ(s.duration, 900);
+}
 
 TEST(ScenarioTest, ErrorTextGivesFileLineKeyAndMessage) {
   EXPECT_EQ((ScenarioError{"a.toml", 3, "client.generation", "expected 3 or 25"}).ToString(),

@@ -125,6 +125,23 @@ TEST_F(SimWorldTest, TimelineHappensAtItsTimes) {
                                                                           {5.0, "itemIM"}}));
 }
 
+TEST_F(SimWorldTest, WithoutHistoryTheTimelineRunsAndNothingIsKept) {
+  SimWorld world(Load(kScenario), loop_);
+  world.KeepHistory(false);
+  std::vector<std::string> shown;
+  world.recorder().set_on_record([&](const EventRecorder::Record& r) {
+    shown.push_back(r.event["type"].get<std::string>());
+  });
+  world.set_operator_handler([](const ScenarioEvent&) {});
+  loop_.RunFor(Seconds(10));
+
+  EXPECT_EQ(shown, std::vector<std::string>{"room"});
+  EXPECT_TRUE(world.recorder().records().empty());
+  EXPECT_TRUE(world.service().room_lines().empty());
+  EXPECT_TRUE(world.client().room()->transcript().empty());
+  EXPECT_EQ(MemberAt(world, 2), "Bob");
+}
+
 TEST_F(SimWorldTest, OperatorEventsWaitForAHandlerAndKeepTheirOrder) {
   SimWorld world(Load(kScenario), loop_);
   loop_.RunFor(Seconds(10));

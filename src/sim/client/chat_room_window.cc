@@ -9,7 +9,9 @@ std::string TranscriptLine(const std::string& who, const std::string& text) {
 bool ChatRoomWindow::Build() {
   if (!CreateSelf(kChildClass, room_name_, mdi_client())) return false;
   view_ = AddText(kViewClass);
-  view_->on_text_set = [this](const std::string& text) { transcript_.push_back(text); };
+  view_->on_text_set = [this](const std::string& text) {
+    if (keep_transcript_) transcript_.push_back(text);
+  };
   members_ = AddList("_AOL_Listbox", ctx_.service.RoomMembers());
   input_ = AddText(kEditClass);
   AddButton(kButtonClass, "Send", [this] { OnSendClicked(); });
@@ -23,8 +25,19 @@ void ChatRoomWindow::ShowLine(const std::string& who, const std::string& text) {
   ctx_.windows.SendMessage(view_->hwnd(), kWmSetText, 0, reinterpret_cast<LParam>(line.c_str()));
 }
 
-void ChatRoomWindow::SetMembers(std::vector<std::string> names) {
-  members_->SetItems(std::move(names));
+void ChatRoomWindow::SetMembers(const std::vector<std::string>& names) {
+  members_->SetItems(names);
+  members_synced_at_ = members_->message_changes();
+}
+
+void ChatRoomWindow::AddMember(const std::string& name, const std::vector<std::string>& names) {
+  if (members_->message_changes() != members_synced_at_ ||
+      members_->items().size() + 1 != names.size()) {
+    SetMembers(names);
+    return;
+  }
+  members_->AddItem(name);
+  members_->SetSelection(-1);
 }
 
 void ChatRoomWindow::OnSendClicked() {

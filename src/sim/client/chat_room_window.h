@@ -21,11 +21,16 @@ class ChatRoomWindow : public ClientWindow {
 
   const std::string& room_name() const { return room_name_; }
   void ShowLine(const std::string& who, const std::string& text);
-  void SetMembers(std::vector<std::string> names);
+  // The member list becomes `names`, with no selection.
+  void SetMembers(const std::vector<std::string>& names);
+  // `names` is the member list before, with `name` added at the end: appends it when the
+  // list still shows the list before.
+  void AddMember(const std::string& name, const std::vector<std::string>& names);
   // The member list as shown, in order.
   const std::vector<std::string>& members() const { return members_->items(); }
-  // Every text the transcript was given, in order.
+  // Every text the transcript was given, in order, unless keeping it was switched off.
   const std::vector<std::string>& transcript() const { return transcript_; }
+  void set_keep_transcript(bool keep) { keep_transcript_ = keep; }
   Hwnd view() const { return view_->hwnd(); }
   Hwnd input() const { return input_->hwnd(); }
 
@@ -40,6 +45,9 @@ class ChatRoomWindow : public ClientWindow {
   std::shared_ptr<ListBox> members_;
   std::shared_ptr<TextWindow> input_;
   std::vector<std::string> transcript_;
+  bool keep_transcript_ = true;
+  // The list box's message changes when it was last set from the service's list.
+  std::uint64_t members_synced_at_ = 0;
 };
 
 // The transcript text of one line: CR LF, name, ":", TAB, text.

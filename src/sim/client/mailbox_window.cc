@@ -10,12 +10,17 @@ std::string MailboxLine(const ServiceMail& mail) { return "05/12/97\tPostmaster\
 
 bool MailboxWindow::Build() {
   if (!CreateSelf(kChildClass, MailboxCaption(box_), mdi_client())) return false;
-  std::vector<std::string> lines;
-  for (const ServiceMail& mail : ctx_.service.MailsIn(box_)) {
-    lines.push_back(MailboxLine(mail));
-    mail_ids_.push_back(mail.id);
+  // The lines are made from the service's mails as they are read: a box of many mails
+  // holds no second copy of them.
+  const std::vector<ServiceMail>& mails = ctx_.service.mails();
+  for (const ServiceMail& mail : mails) {
+    if (ListedIn(mail, box_)) mail_ids_.push_back(mail.id);
   }
-  tree_ = AddList("_AOL_TREE", std::move(lines));
+  tree_ = AddList("_AOL_TREE", {});
+  tree_->SetItemsMadeOnDemand(
+      mail_ids_.size(), [service = &ctx_.service, ids = mail_ids_](std::size_t line) {
+        return MailboxLine(*service->FindMail(ids[line]));
+      });
   AddButton(kButtonClass, box_ == MailBox::kNew ? "Read" : "Open", [this] { OnOpenClicked(); });
   AddButton(kButtonClass, "Keep As New", [] {});
   return true;

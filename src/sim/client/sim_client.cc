@@ -101,7 +101,13 @@ void SimClient::ShowRoomWindow(const std::string& name) {
   room_hwnd_ = kNoWindow;  // the operator is already elsewhere
   if (old) old->Destroy();
   const auto opened = OpenWindow<ChatRoomWindow>(ctx_, name);
+  if (opened) opened->set_keep_transcript(keep_transcripts_);
   room_hwnd_ = opened ? opened->hwnd() : kNoWindow;
+}
+
+void SimClient::set_keep_transcripts(bool keep) {
+  keep_transcripts_ = keep;
+  for (const auto& room : registry_.All<ChatRoomWindow>()) room->set_keep_transcript(keep);
 }
 
 void SimClient::RoomWindowDestroyed(Hwnd room) {
@@ -129,6 +135,12 @@ void SimClient::OnRoomLine(const std::string& who, const std::string& text) {
 void SimClient::OnRoomMembersChanged() {
   if (const std::shared_ptr<ChatRoomWindow> current = room()) {
     current->SetMembers(service_.RoomMembers());
+  }
+}
+
+void SimClient::OnRoomMemberAdded(const std::string& name) {
+  if (const std::shared_ptr<ChatRoomWindow> current = room()) {
+    current->AddMember(name, service_.RoomMembers());
   }
 }
 

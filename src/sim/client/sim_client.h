@@ -78,6 +78,9 @@ class SimClient : public ClientLibrary, private ServiceListener, private ClientS
   // Whether the client is set never to open windows of this kind.
   bool NeverOpens(std::string_view kind) const;
 
+  // Whether room windows keep their transcripts (they do by default).
+  void set_keep_transcripts(bool keep);
+
   // ClientLibrary: the member at `position` of the open room's member list.
   int AOLGetList(int position, char* buffer, std::size_t size) override;
 
@@ -85,6 +88,7 @@ class SimClient : public ClientLibrary, private ServiceListener, private ClientS
   // ServiceListener.
   void OnRoomLine(const std::string& who, const std::string& text) override;
   void OnRoomMembersChanged() override;
+  void OnRoomMemberAdded(const std::string& name) override;
   void OnMailArrived(const ServiceMail& mail) override;
 
   // ClientShell.
@@ -119,6 +123,7 @@ class SimClient : public ClientLibrary, private ServiceListener, private ClientS
   ClientContext ctx_;
   std::shared_ptr<FrameWindow> frame_;
   Hwnd room_hwnd_ = kNoWindow;
+  bool keep_transcripts_ = true;
 };
 
 }  // namespace zorv::sim

@@ -28,23 +28,45 @@ std::shared_ptr<ListBox> ListBox::Create(WindowHost& host, WindowSpec window_spe
 }
 
 void ListBox::SetItems(std::vector<std::string> items) {
+  item_at_ = nullptr;
+  made_on_demand_ = 0;
   items_ = std::move(items);
   selection_ = -1;
+}
+
+void ListBox::SetItemsMadeOnDemand(std::size_t count,
+                                   std::function<std::string(std::size_t)> item_at) {
+  items_.clear();
+  item_at_ = std::move(item_at);
+  made_on_demand_ = count;
+  selection_ = -1;
+}
+
+void ListBox::Realize() const {
+  if (!item_at_) return;
+  items_.reserve(made_on_demand_);
+  for (std::size_t i = 0; i < made_on_demand_; ++i) items_.push_back(item_at_(i));
+  item_at_ = nullptr;
+  made_on_demand_ = 0;
 }
 
 void ListBox::SetSelection(int index) { selection_ = ValidIndex(index) ? index : -1; }
 
 LResult ListBox::Insert(long index, LParam text) {
+  Realize();
   if (index == -1) index = static_cast<long>(items_.size());
   if (index < 0 || static_cast<std::size_t>(index) > items_.size()) return kLbErr;
   items_.insert(items_.begin() + index, TextAt(text));
+  ++message_changes_;
   if (selection_ >= index) ++selection_;
   return index;
 }
 
 LResult ListBox::Delete(long index) {
   if (!ValidIndex(index)) return kLbErr;
+  Realize();
   items_.erase(items_.begin() + index);
+  ++message_changes_;
   if (selection_ == index) {
     selection_ = -1;
   } else if (selection_ > index) {
@@ -57,10 +79,10 @@ LResult ListBox::HandleMessage(Hwnd window, Msg message, WParam wparam, LParam l
   const long index = IndexOf(wparam);
   switch (message) {
     case kLbGetCount:
-      return static_cast<LResult>(items_.size());
+      return static_cast<LResult>(ItemCount());
     case kLbGetText: {
       if (!ValidIndex(index) || lparam == 0) return kLbErr;
-      const std::string& item = items_[static_cast<std::size_t>(index)];
+      const std::string item = ItemAt(static_cast<std::size_t>(index));
       char* buffer = reinterpret_cast<char*>(lparam);
       std::memcpy(buffer, item.data(), item.size());
       buffer[item.size()] = '\0';
@@ -68,7 +90,7 @@ LResult ListBox::HandleMessage(Hwnd window, Msg message, WParam wparam, LParam l
     }
     case kLbGetTextLen:
       if (!ValidIndex(index)) return kLbErr;
-      return static_cast<LResult>(items_[static_cast<std::size_t>(index)].size());
+      return static_cast<LResult>(ItemAt(static_cast<std::size_t>(index)).size());
     case kLbSetCurSel: {
       selection_ = ValidIndex(index) ? static_cast<int>(index) : -1;
       const LResult result = selection_ == -1 ? kLbErr : selection_;
@@ -88,7 +110,10 @@ LResult ListBox::HandleMessage(Hwnd window, Msg message, WParam wparam, LParam l
       return Delete(index);
     case kLbResetContent:
       items_.clear();
+      item_at_ = nullptr;
+      made_on_demand_ = 0;
       selection_ = -1;
+      ++message_changes_;
       return 0;
     default:
       return host_.DefWindowProc(window, message, wparam, lparam);

@@ -5,14 +5,6 @@
 namespace zorv::sim {
 namespace {
 
-std::string Folded(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    if (c != ' ') out.push_back(LowerCp1252(c));
-  }
-  return out;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
@@ -21,7 +13,18 @@ bool ListedIn(const ServiceMail& mail, MailBox view) {
   return mail.box == MailBox::kBoth || mail.box == view;
 }
 
-bool SameScreenName(std::string_view a, std::string_view b) { return Folded(a) == Folded(b); }
+std::string ScreenNameKey(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    if (c != ' ') out.push_back(LowerCp1252(c));
+  }
+  return out;
+}
+
+bool SameScreenName(std::string_view a, std::string_view b) {
+  return ScreenNameKey(a) == ScreenNameKey(b);
+}
 
 std::vector<std::string> SplitRecipients(std::string_view field) {
   std::vector<std::string> names;

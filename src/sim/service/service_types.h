@@ -77,6 +77,8 @@ enum class RoomAttempt { kEntered, kFull };
 
 // Screen names are the same when they differ only in letter case and blanks.
 bool SameScreenName(std::string_view a, std::string_view b);
+// The form of a screen name that SameScreenName compares: lower case, without blanks.
+std::string ScreenNameKey(std::string_view name);
 
 // The recipients of an address field: names separated by commas, blanks trimmed, empty
 // names dropped.

@@ -11,34 +11,37 @@ constexpr std::string_view kImOn = "$im_on";
 
 const char* ViaText(MailVia via) { return via == MailVia::kForward ? "forward" : "compose"; }
 
-void RemoveName(std::vector<std::string>& names, std::string_view name) {
-  std::erase_if(names, [&](const std::string& n) { return SameScreenName(n, name); });
-}
-
-bool HasName(const std::vector<std::string>& names, std::string_view name) {
-  return std::any_of(names.begin(), names.end(),
-                     [&](const std::string& n) { return SameScreenName(n, name); });
-}
-
 }  // namespace
 
-SimService::SimService(const Scenario& scenario, EventRecorder& recorder, std::string public_room)
+void SimService::Room::Add(std::string who) {
+  ++present[ScreenNameKey(who)];
+  members.push_back(std::move(who));
+}
+
+void SimService::Room::Remove(std::string_view who) {
+  const std::string key = ScreenNameKey(who);
+  if (present.erase(key) == 0) return;
+  std::erase_if(members, [&](const std::string& n) { return ScreenNameKey(n) == key; });
+}
+
+SimService::SimService(Scenario scenario, EventRecorder& recorder, std::string public_room)
     : recorder_(recorder) {
-  rooms_.push_back(Room{std::move(public_room), false, 0, {}});
+  rooms_.push_back(Room{std::move(public_room), false, 0, {}, {}});
   for (const ScenarioMember& m : scenario.members) {
+    member_index_.emplace(ScreenNameKey(m.name), members_.size());
     members_.push_back(Member{m.name, m.mailbox, m.ims, {}});
-    if (m.in_room && !HasName(rooms_.front().members, m.name)) {
-      rooms_.front().members.push_back(m.name);
-    }
+    if (m.in_room && !rooms_.front().Has(m.name)) rooms_.front().Add(m.name);
   }
   for (const ScenarioPrivateRoom& r : scenario.private_rooms) {
-    Room& room = rooms_.emplace_back(Room{r.name, true, std::max(r.full_for, 0), {}});
+    Room& room = rooms_.emplace_back(Room{r.name, true, std::max(r.full_for, 0), {}, {}});
     for (const std::string& name : r.members) {
-      if (!HasName(room.members, name)) room.members.push_back(MemberNamed(name).name);
+      if (!room.Has(name)) room.Add(MemberNamed(name).name);
     }
   }
-  for (const ScenarioMail& m : scenario.mails) {
-    mails_.push_back(ServiceMail{static_cast<int>(mails_.size()), m.subject, m.box, m.dead});
+  mails_.reserve(scenario.mails.size());
+  for (ScenarioMail& m : scenario.mails) {
+    mails_.push_back(
+        ServiceMail{static_cast<int>(mails_.size()), std::move(m.subject), m.box, m.dead});
   }
 }
 
@@ -54,23 +57,19 @@ void SimService::SignOff() {
 }
 
 SimService::Member* SimService::FindMember(std::string_view name) {
-  for (Member& m : members_) {
-    if (SameScreenName(m.name, name)) return &m;
-  }
-  return nullptr;
+  const auto it = member_index_.find(ScreenNameKey(name));
+  return it == member_index_.end() ? nullptr : &members_[it->second];
 }
 
 const SimService::Member* SimService::FindMember(std::string_view name) const {
-  for (const Member& m : members_) {
-    if (SameScreenName(m.name, name)) return &m;
-  }
-  return nullptr;
+  const auto it = member_index_.find(ScreenNameKey(name));
+  return it == member_index_.end() ? nullptr : &members_[it->second];
 }
 
 SimService::Member& SimService::MemberNamed(const std::string& name) {
-  if (Member* m = FindMember(name)) return *m;
-  members_.push_back(Member{name, MailboxState::kOk, ImState::kOn, {}});
-  return members_.back();
+  const auto [it, added] = member_index_.emplace(ScreenNameKey(name), members_.size());
+  if (added) members_.push_back(Member{name, MailboxState::kOk, ImState::kOn, {}});
+  return members_[it->second];
 }
 
 SimService::Room* SimService::FindRoom(std::string_view name, bool is_private) {
@@ -82,7 +81,7 @@ SimService::Room* SimService::FindRoom(std::string_view name, bool is_private) {
 
 void SimService::Enter(std::size_t room) {
   LeaveRoom();
-  rooms_[room].members.push_back(screen_name_);
+  rooms_[room].Add(screen_name_);
   operator_room_ = room;
 }
 
@@ -94,7 +93,7 @@ void SimService::EnterPublicRoom() {
 RoomAttempt SimService::TryPrivateRoom(const std::string& name) {
   Room* room = FindRoom(name, /*is_private=*/true);
   if (room == nullptr) {
-    rooms_.push_back(Room{name, true, 0, {}});
+    rooms_.push_back(Room{name, true, 0, {}, {}});
     room = &rooms_.back();
   }
   if (room->full_for > 0) {
@@ -107,7 +106,7 @@ RoomAttempt SimService::TryPrivateRoom(const std::string& name) {
 
 void SimService::LeaveRoom() {
   if (!operator_room_) return;
-  RemoveName(rooms_[*operator_room_].members, screen_name_);
+  rooms_[*operator_room_].Remove(screen_name_);
   operator_room_.reset();
 }
 
@@ -116,13 +115,13 @@ std::optional<std::string> SimService::operator_room() const {
   return rooms_[*operator_room_].name;
 }
 
-std::vector<std::string> SimService::RoomMembers() const {
-  if (!operator_room_) return {};
+const std::vector<std::string>& SimService::RoomMembers() const {
+  if (!operator_room_) return nobody_;
   return rooms_[*operator_room_].members;
 }
 
 void SimService::RecordRoomLine(const std::string& who, const std::string& text) {
-  room_lines_.push_back(RoomLine{rooms_[*operator_room_].name, who, text});
+  if (keep_room_lines_) room_lines_.push_back(RoomLine{rooms_[*operator_room_].name, who, text});
   recorder_.RoomLine(who, text);
   if (listener_) listener_->OnRoomLine(who, text);
 }
@@ -135,20 +134,21 @@ void SimService::MemberSays(const std::string& who, const std::string& text) {
   // Members talk in the public room, and in a private room those who sit in it; only a
   // line the operator is there to hear counts.
   if (!operator_room_) return;
-  if (*operator_room_ != 0 && !HasName(rooms_[*operator_room_].members, who)) return;
+  if (*operator_room_ != 0 && !rooms_[*operator_room_].Has(who)) return;
   RecordRoomLine(who, text);
 }
 
 void SimService::MemberJoins(const std::string& who) {
   const Member& member = MemberNamed(who);
-  if (HasName(rooms_.front().members, member.name)) return;
-  rooms_.front().members.push_back(member.name);
-  NotifyMembersChanged(0);
+  Room& room = rooms_.front();
+  if (room.Has(member.name)) return;
+  room.Add(member.name);
+  if (operator_room_ == 0 && listener_) listener_->OnRoomMemberAdded(room.members.back());
 }
 
 void SimService::MemberLeaves(const std::string& who) {
-  if (SameScreenName(who, screen_name_) || !HasName(rooms_.front().members, who)) return;
-  RemoveName(rooms_.front().members, who);
+  if (SameScreenName(who, screen_name_) || !rooms_.front().Has(who)) return;
+  rooms_.front().Remove(who);
   NotifyMembersChanged(0);
 }
 

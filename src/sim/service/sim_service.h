@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "sim/event_recorder.h"
@@ -20,6 +21,9 @@ class ServiceListener {
   virtual void OnRoomLine(const std::string& who, const std::string& text) = 0;
   // Someone entered or left the operator's room.
   virtual void OnRoomMembersChanged() = 0;
+  // Someone entered the operator's room and is now last in its member list; a listener
+  // that keeps a copy of the list can append instead of copying it all again.
+  virtual void OnRoomMemberAdded(const std::string& /*name*/) { OnRoomMembersChanged(); }
   // A mail arrived in the operator's mailboxes.
   virtual void OnMailArrived(const ServiceMail& mail) = 0;
 };
@@ -32,7 +36,8 @@ class SimService {
  public:
   static constexpr std::string_view kDefaultPublicRoom = "Lobby 12";
 
-  SimService(const Scenario& scenario, EventRecorder& recorder,
+  // Takes the scenario's members, private rooms and mails.
+  SimService(Scenario scenario, EventRecorder& recorder,
              std::string public_room = std::string(kDefaultPublicRoom));
   SimService(const SimService&) = delete;
   SimService& operator=(const SimService&) = delete;
@@ -56,7 +61,7 @@ class SimService {
   // The operator's room, if any.
   std::optional<std::string> operator_room() const;
   // Who is in the operator's room, in the order they came in (the operator too).
-  std::vector<std::string> RoomMembers() const;
+  const std::vector<std::string>& RoomMembers() const;
 
   // Members' doings (the timeline). A member talks in the public room, and in a private
   // room they sit in; the line is heard only where the operator is.
@@ -85,7 +90,9 @@ class SimService {
   const std::vector<RefusedMail>& refused_mails() const { return refused_; }
   // The mails delivered to a member (compared as screen names).
   std::vector<SentMail> MailsReceivedBy(std::string_view member) const;
+  // Every line said in the operator's room, unless keeping them was switched off.
   const std::vector<RoomLine>& room_lines() const { return room_lines_; }
+  void set_keep_room_lines(bool keep) { keep_room_lines_ = keep; }
   const std::vector<SentInstantMessage>& instant_messages() const { return ims_; }
   // The attempts a private room still refuses; nullopt for an unknown room.
   std::optional<int> PrivateRoomRefusalsLeft(std::string_view name) const;
@@ -102,6 +109,13 @@ class SimService {
     bool is_private = false;
     int full_for = 0;
     std::vector<std::string> members;  // in the order they came in
+    // How many entries of `members` each screen name key has, so that asking whether
+    // someone is there takes constant time however full the room is.
+    std::unordered_map<std::string, int> present;
+
+    bool Has(std::string_view who) const { return present.contains(ScreenNameKey(who)); }
+    void Add(std::string who);
+    void Remove(std::string_view who);
   };
 
   Member* FindMember(std::string_view name);
@@ -118,12 +132,15 @@ class SimService {
   bool signed_on_ = false;
   bool operator_ims_on_ = true;
   std::vector<Member> members_;
+  std::unordered_map<std::string, std::size_t> member_index_;  // screen name key -> members_
   std::vector<Room> rooms_;  // the public room first
   std::optional<std::size_t> operator_room_;
+  const std::vector<std::string> nobody_;  // the members of no room
   std::vector<ServiceMail> mails_;
   std::vector<SentMail> accepted_;
   std::vector<RefusedMail> refused_;
   std::vector<RoomLine> room_lines_;
+  bool keep_room_lines_ = true;
   std::vector<SentInstantMessage> ims_;
 };
 

@@ -134,6 +134,25 @@ TEST_F(SimClientChatTest, MemberListPositions) {
   EXPECT_EQ(w_.windows().SendMessage(list, kLbGetCount, 0, 0), 4);
 }
 
+// Each change shows the service's list afresh, with nothing selected, also when the list
+// box was changed by messages meanwhile.
+TEST_F(SimClientChatTest, MemberListFollowsTheServiceAfterEachJoin) {
+  const Hwnd list = w_.driver.ChildByClass(w_.driver.Frame(), "_AOL_Listbox");
+  w_.windows().SendMessage(list, kLbSetCurSel, 1, 0);
+  w_.service().MemberJoins("Dave");
+  EXPECT_EQ(w_.windows().SendMessage(list, kLbGetCurSel, 0, 0), kLbErr);
+  EXPECT_EQ(w_.MemberAt(4), "Dave");
+
+  w_.windows().SendMessage(list, kLbDeleteString, 0, 0);
+  w_.windows().SendMessage(list, kLbAddString, 0, reinterpret_cast<LParam>("Mallory"));
+  w_.service().MemberJoins("Erin");
+  w_.service().MemberJoins("dave");  // already there
+  std::vector<std::string> shown;
+  for (int i = 0; !w_.MemberAt(i).empty(); ++i) shown.push_back(w_.MemberAt(i));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Alice", "Bob", "Carol", "ZorvBot", "Dave", "Erin"}));
+  EXPECT_EQ(shown, w_.service().RoomMembers());
+}
+
 TEST_F(SimClientChatTest, MemberListLeavesTheRestOfTheBufferAlone) {
   std::string buffer(8, ' ');
   EXPECT_EQ(w_.world.client_library().AOLGetList(0, buffer.data(), buffer.size()), 5);

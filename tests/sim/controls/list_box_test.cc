@@ -123,6 +123,33 @@ TEST_F(SimControlsListBoxTest, OwnerAccessors) {
   EXPECT_EQ(windows_.WindowCaption(h_), "caption");
 }
 
+// Items made on demand answer as stored ones do; the first change makes them all, once.
+TEST_F(SimControlsListBoxTest, ItemsMadeOnDemand) {
+  int made = 0;
+  box_->SetSelection(1);
+  box_->SetItemsMadeOnDemand(3, [&made](std::size_t i) {
+    ++made;
+    return "line " + std::to_string(i);
+  });
+  EXPECT_EQ(Send(kLbGetCurSel), kLbErr);
+  EXPECT_EQ(Send(kLbGetCount), 3);
+  EXPECT_EQ(Send(kLbGetTextLen, 2), 6);
+  char buffer[16] = {};
+  EXPECT_EQ(Send(kLbGetText, 1, reinterpret_cast<LParam>(buffer)), 6);
+  EXPECT_STREQ(buffer, "line 1");
+  EXPECT_EQ(Send(kLbGetText, 3, reinterpret_cast<LParam>(buffer)), kLbErr);
+  EXPECT_EQ(Send(kLbSetCurSel, 2), 2);
+
+  EXPECT_EQ(Send(kLbDeleteString, 0), 2);
+  EXPECT_EQ(box_->selection(), 1);
+  const int made_when_changed = made;
+  box_->AddItem("last");
+  EXPECT_THAT(box_->items(), ElementsAre("line 1", "line 2", "last"));
+  EXPECT_EQ(made, made_when_changed);
+  EXPECT_EQ(Send(kLbResetContent), 0);
+  EXPECT_EQ(Send(kLbGetCount), 0);
+}
+
 TEST_F(SimControlsListBoxTest, AnyClassName) {
   auto tree = ListBox::Create(windows_, Describe("_AOL_TREE"), {"mail"});
   EXPECT_EQ(robot().GetClassName(tree->hwnd()), "_AOL_TREE");
