@@ -32,8 +32,9 @@ std::string Quoted(std::string_view cp1252) {
   return out + "\"";
 }
 
-// The shortest text that reads back as the same double.
-std::string Number(double value) { return fmt::format("{}", value); }
+// The shortest text that reads back as the same double; -0 is written 0 (a file's "-0" is
+// the integer 0, which would not write back the same).
+std::string Number(double value) { return fmt::format("{}", value == 0 ? 0.0 : value); }
 
 const char* BoxWord(sim::MailBox box) {
   switch (box) {

@@ -69,6 +69,15 @@ TEST(SoakScenarioTest, TextsAndSwitchesSurviveTheFile) {
   EXPECT_EQ(back.events[1].item, "Al");
 }
 
+// Found by the scenario loader's fuzz target: "-0.0" wrote "-0", which loads as the integer 0.
+TEST(SoakScenarioTest, NegativeZeroWritesBackTheSame) {
+  const sim::ScenarioLoadResult loaded =
+      sim::LoadScenarioText("[client]\nlatency = [-0.0, 2]\n", "z.toml");
+  ASSERT_FALSE(loaded.error);
+  const std::string once = ScenarioToToml(*loaded.scenario);
+  EXPECT_EQ(ScenarioToToml(*sim::LoadScenarioText(once, "again.toml").scenario), once);
+}
+
 // The seeds run and report; whatever they find, every seed is accounted for once.
 TEST(SoakRunTest, SeedsRunInVirtualTimeAndReport) {
   const auto scratch = std::filesystem::temp_directory_path() / "zorv-soak-test";
