@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "client/document_windows.h"
 #include "client/window_search.h"
 
 namespace zorv {
@@ -34,9 +35,25 @@ std::string CutAtNull(const std::any& value) {
   return {};
 }
 
+Hwnd FindWelcomeWindow(Desktop& desk) {
+  for (Hwnd w = desk.windows.GetWindow(FindMdiClient(desk), kGwChild); w != kNoWindow;
+       w = desk.windows.GetWindow(w, kGwHwndNext)) {
+    char head[sizeof("Welcome,")] = {};
+    if (desk.windows.GetWindowText(w, head, static_cast<int>(sizeof head)) !=
+        static_cast<int>(sizeof head) - 1) {
+      continue;
+    }
+    if (std::string_view(head) != "Welcome,") continue;
+    if (FindLabel(desk, w, "Forward") != kNoWindow || FindLabel(desk, w, "Subject:") != kNoWindow) {
+      continue;
+    }
+    return w;
+  }
+  return kNoWindow;
+}
+
 std::string GetScreenName(Desktop& desk) {
-  const Hwnd frame = FindClientFrame(desk);
-  const Hwnd welcome = findchildbytitle(desk.windows, frame, "Welcome,");
+  const Hwnd welcome = FindWelcomeWindow(desk);
   if (welcome == kNoWindow) return std::string(kNotOnline);
   const LResult n = desk.windows.SendMessage(welcome, kWmGetTextLength, 0, 0);
   if (n <= 0) return std::string(kNotOnline);
@@ -51,12 +68,11 @@ std::string GetScreenName(Desktop& desk) {
 }
 
 bool IsSignedOn(Desktop& desk) {
-  return findchildbytitle(desk.windows, FindClientFrame(desk), "Welcome,") != kNoWindow;
+  return FindWelcomeWindow(desk) != kNoWindow;
 }
 
 int GetClientVersion(Desktop& desk) {
-  const Hwnd frame = FindClientFrame(desk);
-  const Hwnd welcome = findchildbytitle(desk.windows, frame, "Welcome");
+  const Hwnd welcome = FindWelcomeWindow(desk);
   return findchildbyclass(desk.windows, welcome, "RICHCNTL") == kNoWindow ? 25 : 3;
 }
 

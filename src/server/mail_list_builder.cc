@@ -38,9 +38,9 @@ std::string ReadListLine(Desktop& desk, Hwnd list, int i) {
   return buffer;
 }
 
-bool SignedOn(Desktop& desk, Hwnd frame) {
+bool SignedOn(Desktop& desk) {
   char caption[255] = {};
-  const Hwnd welcome = findchildbytitle(desk.windows, frame, "Welcome");
+  const Hwnd welcome = FindWelcomeWindow(desk);
   return desk.windows.GetWindowText(welcome, caption, 250) >= 8;
 }
 
@@ -112,7 +112,7 @@ void BuildMailList(Engine& engine) {
   s.Label21.visible = true;
 
   const Hwnd frame = FindClientFrame(desk);
-  if (frame == kNoWindow || !SignedOn(desk, frame)) return;
+  if (frame == kNoWindow || !SignedOn(desk)) return;
 
   OpenMailbox(desk, engine.menu.CheckedMailSource());
   engine.flags.MailLoaded = false;

@@ -112,7 +112,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   const Hwnd mailbox = FindMailbox(engine.desk, engine.menu.CheckedMailSource());
   const Hwnd tree = findchildbyclass(desk.windows, mailbox, "_AOL_TREE");
   const Hwnd open_button =
-      findchildbytitle(desk.windows, mailbox, menu.itemNewMail.checked ? "Read" : "Open");
+      FindLabel(desk, mailbox, menu.itemNewMail.checked ? "Read" : "Open");
   desk.windows.SetFocus(mailbox);
   desk.windows.SendMessage(tree, kLbSetCurSel, static_cast<WParam>(index), 0);
   ClickButton(desk, open_button);
@@ -178,7 +178,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   if (menu.itemNewMail.checked) {
     const Hwnd box = FindMailbox(engine.desk, engine.menu.CheckedMailSource());
     desk.windows.SetFocus(box);
-    ClickButton(desk, findchildbytitle(desk.windows, box, "Keep As New"));
+    ClickButton(desk, FindLabel(desk, box, "Keep As New"));
   }
   if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) return {};
   engine.host.FocusChatConsole();

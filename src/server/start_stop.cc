@@ -19,8 +19,8 @@ namespace {
 constexpr std::string_view kPausedIndicator = "  Un";
 
 // The client is signed on when its welcome window's caption is a whole greeting.
-bool SignedOn(Desktop& desk, Hwnd frame) {
-  const Hwnd welcome = findchildbytitle(desk.windows, frame, "Welcome");
+bool SignedOn(Desktop& desk) {
+  const Hwnd welcome = FindWelcomeWindow(desk);
   std::string caption(255, '\0');
   return desk.windows.GetWindowText(welcome, caption.data(), 250) >= 8;
 }
@@ -65,7 +65,7 @@ void StartServer(Engine& engine) {
   if (server.Label11.caption != "0") return;
   const Hwnd frame = FindClientFrame(desk);
   if (frame == kNoWindow) return;
-  if (!SignedOn(desk, frame)) return;
+  if (!SignedOn(desk)) return;
   if (server.List2.ListCount() == 0) {
     desk.front_end.ShowMessageBox(" Get Mail", " You need To get Mail before Starting...!!!",
                                MessageBoxIcon::kInformation);
