@@ -121,11 +121,12 @@ void SwitchInstantMessages(Desktop& desk, std::string_view pseudo_recipient) {
   FillAndSend(desk, im, pseudo_recipient, " Zorv Server");
   desk.windows.SendMessage(im, kWmClose, 0, 0);
   // The acknowledgement may come after the click has returned; one left on screen would
-  // be taken for the answer to the next instant message, so it is waited for.
+  // be taken for the answer to the next instant message, so it is waited for. It is told
+  // from the other boxes that may be up by what it says.
   Hwnd ack = kNoWindow;
   const WaitResult result = desk.loop.Wait(
       [&] {
-        ack = desk.windows.FindWindow("#32770", "america Online");
+        ack = FindClientMessageBox(desk, "You are now ");
         return ack != kNoWindow;
       },
       desk.settings.window_wait_limit);

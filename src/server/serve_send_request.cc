@@ -59,10 +59,17 @@ void WaitEnded(Engine& engine, RunMark mark, WaitResult result, const std::strin
   RemoveHead(engine, mark, engine.server.List3);
 }
 
+// Whether the window's caption ends with `text` (a forward window's caption is the
+// client's prefix and the mail's subject).
+bool CaptionEndsWith(Desktop& desk, Hwnd window, std::string_view text) {
+  return ReadWindowText(desk, window).ends_with(text);
+}
+
 // Clicks the forward button until a forward window (a document with a "Subject:" label)
 // is there, looking for at most 1.5 s after each click; at most the window wait limit in
 // all. Only a window that was not there before the first click is this request's.
-WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, LabelledDocument& forward) {
+WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, std::string_view subject,
+                              LabelledDocument& forward) {
   Desktop& desk = engine.desk;
   const TimePoint deadline = desk.loop.Now() + desk.settings.window_wait_limit;
   const std::vector<LabelledDocument> before = FindDocumentsWithLabel(desk, "Subject:");
@@ -71,7 +78,9 @@ WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, LabelledDocum
       const bool old = std::any_of(before.begin(), before.end(), [&](const LabelledDocument& b) {
         return b.window == found.window;
       });
-      if (!old) {
+      // A forward window of another mail (one an earlier request asked for, come late) is
+      // not this one's.
+      if (!old && CaptionEndsWith(desk, found.window, subject)) {
         forward = found;
         return true;
       }
@@ -90,6 +99,13 @@ WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, LabelledDocum
     if (result != WaitResult::kGaveUp) return result;
     if (desk.loop.Now() >= deadline) return WaitResult::kGaveUp;
   }
+}
+
+// The subject of mail `index` as the mail list holds it: what follows "(" + index + ") ".
+std::string ListedSubject(const ServerWindow& s, int index) {
+  const std::string& entry = s.List2.List(index);
+  const std::size_t close = entry.find(") ");
+  return close == std::string::npos ? std::string() : entry.substr(close + 2);
 }
 
 struct Forwarded {
@@ -119,13 +135,21 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   engine.host.FocusChatConsole();
   if (menu.itemNewMail.checked) RunMenuCommand(desk, "Get a Member's Profile", "Mem&bers");
 
+  // The open mail is the document with a "Forward" label captioned with the subject asked
+  // for; a mail an earlier request opened late is another's.
+  const std::string subject = ListedSubject(s, index);
   LabelledDocument mail{};
   const WaitResult opened = ServingWait(
       engine,
       [&] {
         RunMenuCommand(desk, "Stop Incoming Text", "&File");
-        mail = FindDocumentWithLabel(desk, "Forward");
-        return mail.window != kNoWindow;
+        for (const LabelledDocument& found : FindDocumentsWithLabel(desk, "Forward")) {
+          if (ReadWindowText(desk, found.window) == subject) {
+            mail = found;
+            return true;
+          }
+        }
+        return false;
       },
       desk.settings.window_wait_limit);
   if (opened != WaitResult::kFound) {
@@ -139,7 +163,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   const Hwnd mail_window = mail.window;
 
   LabelledDocument forward{};
-  const WaitResult forwarding = AwaitForwardWindow(engine, forward_button, forward);
+  const WaitResult forwarding = AwaitForwardWindow(engine, forward_button, subject, forward);
   if (forwarding != WaitResult::kFound) {
     SendWindowClose(desk, mail_window);
     // A click that the client answers late opens a window nobody will fill.
@@ -164,8 +188,10 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   }
   SendWindowClose(desk, forward_window);
   SendWindowClose(desk, mail_window);
-  // A second forward window, from a click the client answered late, is not sent.
+  // A second forward window, from a click the client answered late, is not sent; other
+  // mails' windows come late from earlier requests.
   CloseDocumentsWithLabel(desk, "Subject:", forward_window);
+  CloseDocumentsWithLabel(desk, "Forward");
 
   // The command's window is closed at once (and by the housekeeping tick if it comes late).
   RunMenuCommand(desk, "Get a Member's Profile", "Mem&bers");
