@@ -52,6 +52,30 @@ ImAnswer ReadImAnswer(Desktop& desk, Hwnd box) {
   return {};
 }
 
+// The client's acknowledgements of a switch say "You are now ignoring (accepting) Instant
+// Messages."; one is never the answer to a message.
+constexpr std::string_view kSwitchAcknowledgement = "You are now ";
+
+void CloseSwitchAcknowledgements(Desktop& desk) {
+  for (Hwnd box : ClientMessageBoxes(desk)) {
+    if (GetDialogMessage(desk, box).starts_with(kSwitchAcknowledgement)) SendWindowClose(desk, box);
+  }
+}
+
+// An acknowledgement later than the wait for it is closed when it comes, looked for once a
+// second for a while, without holding up the robot meanwhile.
+void CloseLateAcknowledgement(Desktop& desk, int looks_left) {
+  desk.loop.PostTask(std::chrono::seconds(1), [&desk, looks_left] {
+    const Hwnd ack = FindClientMessageBox(desk, kSwitchAcknowledgement);
+    if (ack != kNoWindow) {
+      SendWindowClose(desk, ack);
+    } else if (looks_left > 1) {
+      CloseLateAcknowledgement(desk, looks_left - 1);
+    }
+  });
+}
+
+
 }  // namespace
 
 Hwnd OpenInstantMessageWindow(Desktop& desk) {
@@ -81,6 +105,7 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
   Pause(desk, 0.2);
   const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;
+  CloseSwitchAcknowledgements(desk);
   FillAndSend(desk, im, recipient, text);
   Pause(desk, 0.3);
   // A box that answers an earlier message (it names another member) came too late for
@@ -115,7 +140,9 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
   SendChatLine(desk, line);
 }
 
+
 void SwitchInstantMessages(Desktop& desk, std::string_view pseudo_recipient) {
+  CloseSwitchAcknowledgements(desk);
   const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;
   FillAndSend(desk, im, pseudo_recipient, " Zorv Server");
@@ -126,12 +153,13 @@ void SwitchInstantMessages(Desktop& desk, std::string_view pseudo_recipient) {
   Hwnd ack = kNoWindow;
   const WaitResult result = desk.loop.Wait(
       [&] {
-        ack = FindClientMessageBox(desk, "You are now ");
+        ack = FindClientMessageBox(desk, kSwitchAcknowledgement);
         return ack != kNoWindow;
       },
       desk.settings.window_wait_limit);
   if (result == WaitResult::kGaveUp) {
     desk.front_end.Note("The client did not acknowledge the instant message switch.");
+    CloseLateAcknowledgement(desk, 300);
   }
   SendWindowClose(desk, ack);
 }

@@ -48,6 +48,8 @@ struct Engine {
   bool serving_tick_at_work = false;
   // Counts the starts: a section begun in one run never changes a later run's queues.
   std::uint64_t run = 0;
+  // Counts the serving ticks that went to work, for whoever watches how long each takes.
+  std::uint64_t ticks_begun = 0;
 
   bool ended() const { return host.ProgramEnded(); }
   // Where one of the engine's working files lives ("zorv.tmp", "zorv1.tmp", "zorv.log").

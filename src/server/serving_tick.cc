@@ -33,6 +33,7 @@ class TickMark {
 void ServingTick(Engine& engine) {
   const TickMark mark(engine);
   if (!mark.entered()) return;
+  ++engine.ticks_begun;
   // Get Mail is rebuilding the mail list and its file: the queues wait for them.
   if (engine.building_mail_list) return;
   if (engine.server.List3.ListCount() > 0 && ServeSendRequest(engine) == TickFlow::kEndTick) return;

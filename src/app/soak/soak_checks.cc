@@ -123,7 +123,11 @@ void SoakChecks::LookAtQueues(double t) {
   }
 
   if (robot_.engine.serving_tick_at_work) {
-    if (tick_at_work_since_ < 0) tick_at_work_since_ = t;
+    // One tick after another is not one long tick.
+    if (tick_at_work_since_ < 0 || robot_.engine.ticks_begun != tick_seen_) {
+      tick_at_work_since_ = t;
+      tick_seen_ = robot_.engine.ticks_begun;
+    }
     longest_tick_ = std::max(longest_tick_, t - tick_at_work_since_);
   } else {
     tick_at_work_since_ = -1;
@@ -270,6 +274,9 @@ void SoakChecks::OnRefused(double t, const nlohmann::json& event) {
 }
 
 void SoakChecks::OnNote(double t, const std::string& text) {
+  // Without the robot's mail options the client keeps sent mails open and confirms each
+  // with a box: windows it leaves by its own settings.
+  if (text.starts_with("Mail preferences not set")) preferences_unset_ = true;
   // The operator is told of a request given up: that is its outcome.
   constexpr std::string_view kDropped = "The request of ";
   constexpr std::string_view kUnfinished = "The client did not finish sending the mail for ";
@@ -313,7 +320,8 @@ std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
   for (const std::string& entry : s.List13.items()) {
     if (EqualsIgnoreCase(entry.substr(0, entry.find(" - ")), plan_.probe)) liveness_checked_ = true;
   }
-  liveness_checked_ = liveness_checked_ && !plan_.lasting_fault && !plan_.data_dir_unwritable;
+  liveness_checked_ = liveness_checked_ && !plan_.lasting_fault && !plan_.data_dir_unwritable &&
+                      !preferences_unset_;
   if (liveness_checked_ &&
       (probe_served_at_ < 0 || probe_served_at_ > plan_.probe_at + plan_.liveness_bound)) {
     Violation(plan_.probe_at,
@@ -325,7 +333,8 @@ std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
   }
 
   // The client holds none of the robot's windows once serving is idle.
-  if (!robot_.engine.serving_tick_at_work && s.List3.ListCount() == 0 && s.List5.ListCount() == 0) {
+  if (!preferences_unset_ && !robot_.engine.serving_tick_at_work && s.List3.ListCount() == 0 &&
+      s.List5.ListCount() == 0) {
     const sim::WindowRegistry& registry = world_.client().registry();
     const std::size_t left = registry.All<sim::MailWindow>().size() +
                              registry.All<sim::MailEditorWindow>().size() +

@@ -108,6 +108,9 @@ void Generator::MakeClient() {
   if (Chance(0.5)) {
     client.spike_chance = Uniform(0.002, 0.03);
     client.spike_latency = Pick(std::array{0.6, 1.6, 2.5, 5.0, 12.0, 31.0, 45.0});
+    // A spike past the robot's wait for a window drops whatever request meets it, the
+    // fresh one after the other faults too: a fault that never heals.
+    if (client.spike_latency >= 30) plan_.lasting_fault = true;
   }
   if (Chance(0.08)) {
     client.never_opens.emplace_back(Pick(std::to_array(sim::kWindowKinds)));
