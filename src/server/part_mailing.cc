@@ -1,6 +1,7 @@
 #include "server/part_mailing.h"
 
 #include "client/window_actions.h"
+#include "client/window_locator.h"
 #include "server/engine.h"
 
 namespace zorv {
@@ -10,7 +11,7 @@ SendWatch SendMailPart(Engine& engine, const ComposedMail& mail, std::string_vie
   SetWindowText(engine.desk, mail.subject, subject);
   SetWindowText(engine.desk, mail.body, body);
   SendComposedMail(engine.desk, mail.window);
-  return WaitForSendOutcome(engine, mail.window, WatchDeadMail::kNo);
+  return WaitForSendOutcome(engine, mail.window, FindClientFrame(engine.desk), WatchDeadMail::kNo);
 }
 
 void CloseRefusedPart(Engine& engine, Hwnd compose) {

@@ -248,7 +248,9 @@ void SoakChecks::OnMail(double t, const nlohmann::json& event) {
   for (const std::string& member : to) {
     MemberLog& log = Log(member);
     const int copies = ++log.compose_subjects[subject];
-    if (copies > log.list_asks + log.find_asks) {
+    // Without the robot's mail options a sent mail stays open: the robot cannot tell it
+    // went, and sends it again.
+    if (copies > log.list_asks + log.find_asks && !preferences_unset_) {
       Violation(t, fmt::format("{} got \"{}\" {} times for {} list and {} find requests",
                                Cp1252ToUtf8(member), Cp1252ToUtf8(subject), copies, log.list_asks,
                                log.find_asks));
@@ -333,7 +335,11 @@ std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
   }
 
   // The client holds none of the robot's windows once serving is idle.
-  if (!preferences_unset_ && !robot_.engine.serving_tick_at_work && s.List3.ListCount() == 0 &&
+  // A window the client opens after the robot gave up waiting for it (a lasting fault: it
+  // never opens, or only after a spike past the wait) is closed by the next request that
+  // needs one; at the end of a run there may be none.
+  if (!preferences_unset_ && !plan_.lasting_fault && !robot_.engine.serving_tick_at_work &&
+      s.List3.ListCount() == 0 &&
       s.List5.ListCount() == 0) {
     const sim::WindowRegistry& registry = world_.client().registry();
     const std::size_t left = registry.All<sim::MailWindow>().size() +
