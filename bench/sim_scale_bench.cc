@@ -132,7 +132,7 @@ class MessageTree {
   }
 
   Hwnd Create(std::string class_name, std::string caption, Hwnd parent) {
-    WindowSpec window;
+    WindowDescription window;
     window.class_name = std::move(class_name);
     window.caption = std::move(caption);
     window.parent = parent;

@@ -10,7 +10,7 @@ namespace zorv {
 
 using WindowProc = std::function<LResult(Hwnd, Msg, WParam, LParam)>;
 
-struct WindowSpec {
+struct WindowDescription {
   std::string class_name;
   std::string caption;
   Hwnd parent = kNoWindow;  // 0: a top-level window
@@ -27,7 +27,7 @@ class WindowHost {
 
   // A new child goes after its last sibling; a new top-level window goes before all
   // other top-level windows. Returns 0 when the parent is given but is not a window.
-  virtual Hwnd CreateWindow(const WindowSpec& window_spec) = 0;
+  virtual Hwnd CreateWindow(const WindowDescription& description) = 0;
   // Destroys the window and its descendants (children first, each gets WM_DESTROY).
   virtual bool DestroyWindow(Hwnd window) = 0;
   // Default handling: WM_SETTEXT stores the caption, WM_GETTEXT copies at most

@@ -311,19 +311,19 @@ void SimWindowSystem::RemoveMessageHook(HookId id) {
   hooks_.erase(it);
 }
 
-Hwnd SimWindowSystem::CreateWindow(const WindowSpec& window_spec) {
+Hwnd SimWindowSystem::CreateWindow(const WindowDescription& description) {
   Window* parent = nullptr;
-  if (window_spec.parent != kNoWindow) {
-    parent = windows_.Find(window_spec.parent);
+  if (description.parent != kNoWindow) {
+    parent = windows_.Find(description.parent);
     if (parent == nullptr || parent->destroying) return kNoWindow;
   }
   auto record = std::make_unique<Window>();
   record->serial = next_serial_++;
-  record->class_name = window_spec.class_name;
-  record->caption = window_spec.caption;
-  record->parent = window_spec.parent;
-  record->visible = window_spec.visible;
-  record->proc = window_spec.proc;
+  record->class_name = description.class_name;
+  record->caption = description.caption;
+  record->parent = description.parent;
+  record->visible = description.visible;
+  record->proc = description.proc;
   const std::uint64_t serial = record->serial;
   const Hwnd window = windows_.Add(std::move(record));
   if (window == kNoWindow) return kNoWindow;

@@ -89,7 +89,7 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   // WindowHost.
   // Sends WM_CREATE; a procedure that answers it with -1 refuses the window (0). A
   // window being destroyed takes no new children.
-  Hwnd CreateWindow(const WindowSpec& window_spec) override;
+  Hwnd CreateWindow(const WindowDescription& description) override;
   // Sends WM_DESTROY to the window's descendants (children before parents) and then to
   // the window, and only then removes them all, with their hooks and menus. Returns
   // false for a window that is gone or already being destroyed.

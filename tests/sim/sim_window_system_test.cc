@@ -25,12 +25,12 @@ class SimWindowSystemTest : public ::testing::Test {
  protected:
   Hwnd Make(const std::string& class_name, const std::string& caption, Hwnd parent = kNoWindow,
             WindowProc proc = {}) {
-    WindowSpec window_spec;
-    window_spec.class_name = class_name;
-    window_spec.caption = caption;
-    window_spec.parent = parent;
-    window_spec.proc = std::move(proc);
-    const Hwnd h = windows_.CreateWindow(window_spec);
+    WindowDescription description;
+    description.class_name = class_name;
+    description.caption = caption;
+    description.parent = parent;
+    description.proc = std::move(proc);
+    const Hwnd h = windows_.CreateWindow(description);
     EXPECT_NE(h, kNoWindow) << windows_.DumpTree();
     return h;
   }

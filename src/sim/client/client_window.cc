@@ -7,11 +7,11 @@ void ClientWindow::Destroy() {
 }
 
 bool ClientWindow::CreateSelf(std::string_view class_name, std::string caption, Hwnd parent) {
-  WindowSpec window_spec;
-  window_spec.class_name = std::string(class_name);
-  window_spec.caption = std::move(caption);
-  window_spec.parent = parent;
-  window_spec.proc = [weak = weak_from_this(), host = &ctx_.host](Hwnd window, Msg message, WParam wparam,
+  WindowDescription description;
+  description.class_name = std::string(class_name);
+  description.caption = std::move(caption);
+  description.parent = parent;
+  description.proc = [weak = weak_from_this(), host = &ctx_.host](Hwnd window, Msg message, WParam wparam,
                                                            LParam lparam) -> LResult {
     const std::shared_ptr<ClientWindow> self = weak.lock();
     // WM_CREATE arrives before hwnd_ is known, and gets the default.
@@ -20,7 +20,7 @@ bool ClientWindow::CreateSelf(std::string_view class_name, std::string caption, 
     }
     return self->HandleMessage(message, wparam, lparam);
   };
-  hwnd_ = ctx_.host.CreateWindow(window_spec);
+  hwnd_ = ctx_.host.CreateWindow(description);
   return hwnd_ != kNoWindow;
 }
 
@@ -46,30 +46,30 @@ LResult ClientWindow::OnMessage(Msg message, WParam wparam, LParam lparam) {
 }
 
 Hwnd ClientWindow::AddPlain(std::string_view class_name, std::string caption) {
-  WindowSpec window_spec;
-  window_spec.class_name = std::string(class_name);
-  window_spec.caption = std::move(caption);
-  window_spec.parent = hwnd_;
-  return ctx_.host.CreateWindow(window_spec);
+  WindowDescription description;
+  description.class_name = std::string(class_name);
+  description.caption = std::move(caption);
+  description.parent = hwnd_;
+  return ctx_.host.CreateWindow(description);
 }
 
 std::shared_ptr<TextWindow> ClientWindow::AddText(std::string_view class_name, std::string text) {
-  WindowSpec window_spec;
-  window_spec.class_name = std::string(class_name);
-  window_spec.caption = std::move(text);
-  window_spec.parent = hwnd_;
-  auto control = TextWindow::Create(ctx_.host, std::move(window_spec));
+  WindowDescription description;
+  description.class_name = std::string(class_name);
+  description.caption = std::move(text);
+  description.parent = hwnd_;
+  auto control = TextWindow::Create(ctx_.host, std::move(description));
   controls_.push_back(control);
   return control;
 }
 
 std::shared_ptr<Button> ClientWindow::AddButton(std::string_view class_name, std::string caption,
                                                 std::function<void()> on_click) {
-  WindowSpec window_spec;
-  window_spec.class_name = std::string(class_name);
-  window_spec.caption = std::move(caption);
-  window_spec.parent = hwnd_;
-  auto control = Button::Create(ctx_.host, std::move(window_spec));
+  WindowDescription description;
+  description.class_name = std::string(class_name);
+  description.caption = std::move(caption);
+  description.parent = hwnd_;
+  auto control = Button::Create(ctx_.host, std::move(description));
   control->on_click = std::move(on_click);
   controls_.push_back(control);
   return control;
@@ -83,20 +83,20 @@ std::shared_ptr<Button> ClientWindow::AddLabelledIcon(std::string label,
 
 std::shared_ptr<ListBox> ClientWindow::AddList(std::string_view class_name,
                                                std::vector<std::string> items) {
-  WindowSpec window_spec;
-  window_spec.class_name = std::string(class_name);
-  window_spec.parent = hwnd_;
-  auto control = ListBox::Create(ctx_.host, std::move(window_spec), std::move(items));
+  WindowDescription description;
+  description.class_name = std::string(class_name);
+  description.parent = hwnd_;
+  auto control = ListBox::Create(ctx_.host, std::move(description), std::move(items));
   controls_.push_back(control);
   return control;
 }
 
 std::shared_ptr<CheckBox> ClientWindow::AddCheckBox(std::string caption, bool checked) {
-  WindowSpec window_spec;
-  window_spec.class_name = "Button";
-  window_spec.caption = std::move(caption);
-  window_spec.parent = hwnd_;
-  auto control = CheckBox::Create(ctx_.host, std::move(window_spec), checked);
+  WindowDescription description;
+  description.class_name = "Button";
+  description.caption = std::move(caption);
+  description.parent = hwnd_;
+  auto control = CheckBox::Create(ctx_.host, std::move(description), checked);
   controls_.push_back(control);
   return control;
 }

@@ -4,7 +4,7 @@ namespace zorv::sim {
 
 bool FrameWindow::Build() {
   if (!CreateSelf("AOL Frame25", "America Online", kNoWindow)) return false;
-  WindowSpec mdi;
+  WindowDescription mdi;
   mdi.class_name = "MDIClient";
   mdi.parent = hwnd();
   mdi.proc = [host = &ctx_.host](Hwnd window, Msg message, WParam wparam,

@@ -4,9 +4,9 @@
 
 namespace zorv::sim {
 
-std::shared_ptr<Button> Button::Create(WindowHost& host, WindowSpec window_spec) {
+std::shared_ptr<Button> Button::Create(WindowHost& host, WindowDescription description) {
   std::shared_ptr<Button> button(new Button(host));
-  button->hwnd_ = CreateControlWindow(host, std::move(window_spec), button);
+  button->hwnd_ = CreateControlWindow(host, std::move(description), button);
   return button;
 }
 

@@ -11,9 +11,9 @@ namespace zorv::sim {
 // down before it does nothing; a down alone waits for its up.
 class Button {
  public:
-  // Creates the window from `window_spec` (its proc is replaced). hwnd() is 0 when the window
+  // Creates the window from `description` (its proc is replaced). hwnd() is 0 when the window
   // could not be made.
-  static std::shared_ptr<Button> Create(WindowHost& host, WindowSpec window_spec);
+  static std::shared_ptr<Button> Create(WindowHost& host, WindowDescription description);
 
   Hwnd hwnd() const { return hwnd_; }
   bool pressed() const { return pressed_; }

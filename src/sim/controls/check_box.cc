@@ -4,9 +4,9 @@
 
 namespace zorv::sim {
 
-std::shared_ptr<CheckBox> CheckBox::Create(WindowHost& host, WindowSpec window_spec, bool checked) {
+std::shared_ptr<CheckBox> CheckBox::Create(WindowHost& host, WindowDescription description, bool checked) {
   std::shared_ptr<CheckBox> box(new CheckBox(host, checked));
-  box->hwnd_ = CreateControlWindow(host, std::move(window_spec), box);
+  box->hwnd_ = CreateControlWindow(host, std::move(description), box);
   return box;
 }
 

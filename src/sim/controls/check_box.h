@@ -11,8 +11,8 @@ namespace zorv::sim {
 // click (WM_LBUTTONDOWN then WM_LBUTTONUP) toggles it.
 class CheckBox {
  public:
-  // Creates the window from `window_spec` (its proc is replaced).
-  static std::shared_ptr<CheckBox> Create(WindowHost& host, WindowSpec window_spec,
+  // Creates the window from `description` (its proc is replaced).
+  static std::shared_ptr<CheckBox> Create(WindowHost& host, WindowDescription description,
                                           bool checked = false);
 
   Hwnd hwnd() const { return hwnd_; }

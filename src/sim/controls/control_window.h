@@ -11,9 +11,9 @@ namespace zorv::sim {
 // object lives; after that the window falls back to DefWindowProc. The window holds the
 // control only weakly, so the owner decides how long its callbacks may run.
 template <typename Control>
-Hwnd CreateControlWindow(WindowHost& host, WindowSpec window_spec,
+Hwnd CreateControlWindow(WindowHost& host, WindowDescription description,
                          const std::shared_ptr<Control>& control) {
-  window_spec.proc = [weak = std::weak_ptr<Control>(control), host_ptr = &host](
+  description.proc = [weak = std::weak_ptr<Control>(control), host_ptr = &host](
                   Hwnd window, Msg message, WParam wparam, LParam lparam) -> LResult {
     // The lock keeps the control alive while a callback of it destroys its owner.
     if (const std::shared_ptr<Control> locked = weak.lock()) {
@@ -21,7 +21,7 @@ Hwnd CreateControlWindow(WindowHost& host, WindowSpec window_spec,
     }
     return host_ptr->DefWindowProc(window, message, wparam, lparam);
   };
-  return host.CreateWindow(window_spec);
+  return host.CreateWindow(description);
 }
 
 }  // namespace zorv::sim

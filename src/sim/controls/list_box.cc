@@ -20,10 +20,10 @@ std::string TextAt(LParam address) {
 
 }  // namespace
 
-std::shared_ptr<ListBox> ListBox::Create(WindowHost& host, WindowSpec window_spec,
+std::shared_ptr<ListBox> ListBox::Create(WindowHost& host, WindowDescription description,
                                          std::vector<std::string> items) {
   std::shared_ptr<ListBox> box(new ListBox(host, std::move(items)));
-  box->hwnd_ = CreateControlWindow(host, std::move(window_spec), box);
+  box->hwnd_ = CreateControlWindow(host, std::move(description), box);
   return box;
 }
 

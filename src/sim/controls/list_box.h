@@ -19,8 +19,8 @@ namespace zorv::sim {
 //   LB_RESETCONTENT. A bad index yields LB_ERR and changes nothing.
 class ListBox {
  public:
-  // Creates the window from `window_spec` (its proc is replaced).
-  static std::shared_ptr<ListBox> Create(WindowHost& host, WindowSpec window_spec,
+  // Creates the window from `description` (its proc is replaced).
+  static std::shared_ptr<ListBox> Create(WindowHost& host, WindowDescription description,
                                          std::vector<std::string> items = {});
 
   Hwnd hwnd() const { return hwnd_; }

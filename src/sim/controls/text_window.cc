@@ -4,9 +4,9 @@
 
 namespace zorv::sim {
 
-std::shared_ptr<TextWindow> TextWindow::Create(WindowHost& host, WindowSpec window_spec) {
+std::shared_ptr<TextWindow> TextWindow::Create(WindowHost& host, WindowDescription description) {
   std::shared_ptr<TextWindow> window(new TextWindow(host));
-  window->hwnd_ = CreateControlWindow(host, std::move(window_spec), window);
+  window->hwnd_ = CreateControlWindow(host, std::move(description), window);
   return window;
 }
 

@@ -12,8 +12,8 @@ namespace zorv::sim {
 // text; the owner may watch WM_SETTEXT.
 class TextWindow {
  public:
-  // Creates the window from `window_spec` (its proc is replaced).
-  static std::shared_ptr<TextWindow> Create(WindowHost& host, WindowSpec window_spec);
+  // Creates the window from `description` (its proc is replaced).
+  static std::shared_ptr<TextWindow> Create(WindowHost& host, WindowDescription description);
 
   Hwnd hwnd() const { return hwnd_; }
   // The text as stored; "" once the window is gone.

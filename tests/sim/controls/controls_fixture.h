@@ -13,8 +13,8 @@ namespace zorv::sim {
 // A window system for control tests; the robot's side is `robot()`.
 class SimControlsTest : public ::testing::Test {
  protected:
-  WindowSpec Describe(const std::string& class_name, const std::string& caption = {}) {
-    return WindowSpec{class_name, caption, parent_, {}, true};
+  WindowDescription Describe(const std::string& class_name, const std::string& caption = {}) {
+    return WindowDescription{class_name, caption, parent_, {}, true};
   }
   WindowSystem& robot() { return windows_; }
   static LParam Text(const char* s) { return reinterpret_cast<LParam>(s); }
