@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/client_library.h"
+#include "platform/settings.h"
 #include "platform/event_loop.h"
 #include "sim/client/sim_client.h"
 #include "sim/event_recorder.h"
@@ -30,7 +31,7 @@ class SimWorld {
   static constexpr std::string_view kDefaultScreenName = "Guest";
 
   SimWorld(Scenario scenario, EventLoop& loop,
-           std::string private_room_link_prefix = "aol://2719:2-2-");
+           std::string private_room_link_prefix = std::string(kDefaultPrivateRoomLinkPrefix));
   SimWorld(const SimWorld&) = delete;
   SimWorld& operator=(const SimWorld&) = delete;
   ~SimWorld();

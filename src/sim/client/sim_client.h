@@ -9,6 +9,7 @@
 
 #include "platform/client_library.h"
 #include "platform/event_loop.h"
+#include "platform/settings.h"
 #include "platform/window_host.h"
 #include "platform/window_system.h"
 #include "sim/client/client_context.h"
@@ -33,7 +34,7 @@ struct ClientOptions {
   // "im", "profile"): a client that hangs on them.
   std::vector<std::string> never_opens = {};
   // A "Go To" link that starts with this names a private room (the rest of the link).
-  std::string private_room_link_prefix = "aol://2719:2-2-";
+  std::string private_room_link_prefix = std::string(kDefaultPrivateRoomLinkPrefix);
 };
 
 inline constexpr std::string_view kRoomFullText = "The room you requested is full.";
