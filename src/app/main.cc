@@ -28,6 +28,8 @@ void AddRunOptions(CLI::App& command, zorv::SimulationOptions& options) {
   command.add_flag("--realtime", options.realtime, "Run in real time instead of virtual time");
   command.add_flag("--trace", options.trace, "Also print the client's window tree at the end");
   command.add_flag("--quiet", options.quiet, "Print no transcript");
+  command.add_flag("--client-process", options.client_process,
+                   "Drive zorv-client in a process of its own, in real time (Windows build)");
   command.set_version_flag("--version", ZORV_VERSION);
 }
 

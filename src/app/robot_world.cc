@@ -1,43 +1,9 @@
 #include "app/robot_world.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/operator_actions.h"
-#include "platform/text.h"
+#include "app/operator_recording.h"
 
 namespace zorv {
-namespace {
-
-const char* ActionName(sim::ScenarioEvent::Kind kind) {
-  using Kind = sim::ScenarioEvent::Kind;
-  switch (kind) {
-    case Kind::kClick:
-      return "click";
-    case Kind::kDblClick:
-      return "dblclick";
-    case Kind::kPress:
-      return "press";
-    case Kind::kType:
-      return "type";
-    case Kind::kMenu:
-      return "menu";
-    default:
-      return "other";
-  }
-}
-
-// The operator event's keys besides its action and target, in UTF-8.
-nlohmann::json OperatorFields(const sim::ScenarioEvent& event) {
-  nlohmann::json fields = nlohmann::json::object();
-  if (event.item) fields["item"] = Cp1252ToUtf8(*event.item);
-  if (event.kind == sim::ScenarioEvent::Kind::kType) {
-    fields["text"] = Cp1252ToUtf8(event.text);
-    fields["enter"] = event.enter;
-  }
-  return fields;
-}
-
-}  // namespace
 
 RobotWorld::RobotWorld(const sim::Scenario& scenario, EventLoop& loop, Settings& settings,
                        FrontEnd& front_end)
@@ -49,8 +15,7 @@ void RobotWorld::PostStart() {
   world_.loop().PostTask(Duration::zero(), [this] {
     robot_.Load();
     world_.set_operator_handler([this](const sim::ScenarioEvent& event) {
-      world_.recorder().OperatorAction(ActionName(event.kind), Cp1252ToUtf8(event.target),
-                                       OperatorFields(event));
+      RecordOperatorAction(world_.recorder(), event);
       if (!DeliverOperatorAction(robot_, event)) {
         world_.recorder().Note("No such control or menu item: " + event.target);
       }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/client_process_run.h"
 #include "app/robot_world.h"
 #include "app/state_dump.h"
 #include "forms/headless_front_end.h"
@@ -43,6 +44,7 @@ void ReportToRecorder(HeadlessFrontEnd& front_end, sim::EventRecorder& recorder)
 }  // namespace
 
 int RunSimulation(const SimulationOptions& options) {
+  if (options.client_process) return RunClientProcessSimulation(options);
   std::optional<sim::Scenario> loaded = LoadScenarioOrReport(options.scenario_path, std::cerr);
   if (!loaded) return 2;
   sim::Scenario scenario = std::move(*loaded);
