@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   CLI::App app("Zorv: a chat-room mail server robot, run on a simulated chat client.", "zorv");
   app.set_version_flag("--version", ZORV_VERSION);
   app.require_subcommand(1);
+  // "/tmp/x.toml" is a path, also on Windows (Wine finds Unix paths on its Z: drive).
+  app.allow_windows_style_options(false);
 
   zorv::SimulationOptions simulate_options;
   CLI::App* simulate = app.add_subcommand("simulate", "Run a scenario in virtual time");
