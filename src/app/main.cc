@@ -11,7 +11,9 @@
 
 #include "app/scenario_folders.h"
 #include "app/simulation_run.h"
-#include "app/soak/soak_run.h"
+#ifndef _WIN32
+#include "app/soak/soak_run.h"  // runs its seeds in child processes: POSIX only
+#endif
 #ifdef ZORV_HAVE_GUI
 #include "app/gui_command.h"
 #endif
@@ -54,6 +56,8 @@ void AddRunOptions(CLI::App& command, zorv::SimulationOptions& options) {
   command.add_flag("--realtime", options.realtime, "Run in real time instead of virtual time");
   command.add_flag("--trace", options.trace, "Also print the client's window tree at the end");
   command.add_flag("--quiet", options.quiet, "Print no transcript");
+  command.add_flag("--client-process", options.client_process,
+                   "Drive zorv-client in a process of its own, in real time (Windows build)");
   command.set_version_flag("--version", ZORV_VERSION);
 }
 
@@ -70,6 +74,8 @@ int main(int argc, char** argv) {
   CLI::App app("Zorv: a chat-room mail server robot, run on a simulated chat client.", "zorv");
   app.set_version_flag("--version", ZORV_VERSION);
   app.require_subcommand(1);
+  // "/tmp/x.toml" is a path, also on Windows (Wine finds Unix paths on its Z: drive).
+  app.allow_windows_style_options(false);
 
   zorv::SimulationOptions simulate_options;
   CLI::App* simulate = app.add_subcommand("simulate", "Run a scenario in virtual time");
@@ -89,6 +95,7 @@ int main(int argc, char** argv) {
   gui->add_option("--data-dir", gui_data_dir, "Where the robot's working files go");
   gui->set_version_flag("--version", ZORV_VERSION);
 
+#ifndef _WIN32
   zorv::soak::SoakOptions soak_options;
   CLI::App* soak = app.add_subcommand(
       "soak", "Run random scenarios with faults, one per seed, and check the robot's invariants");
@@ -101,6 +108,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1024));
   soak->add_option("--keep", soak_options.keep, "Write failing seeds' scenarios here");
   soak->add_flag("--worker", soak_options.worker)->group("");  // a child's own runs
+#endif
 
   try {
     app.parse(argc, argv);
@@ -110,10 +118,12 @@ int main(int argc, char** argv) {
     return e.get_exit_code() == static_cast<int>(CLI::ExitCodes::ValidationError) ? 2 : code;
   }
 
+#ifndef _WIN32
   if (*soak) {
     soak_options.self = "/proc/self/exe";
     return zorv::soak::RunSoak(soak_options);
   }
+#endif
 
   // The progress line is for a person watching a terminal.
   const bool terminal = isatty(STDERR_FILENO) != 0;

@@ -2,44 +2,10 @@
 
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "app/operator_actions.h"
-#include "platform/text.h"
+#include "app/operator_recording.h"
 
 namespace zorv {
-namespace {
-
-const char* ActionName(sim::ScenarioEvent::Kind kind) {
-  using Kind = sim::ScenarioEvent::Kind;
-  switch (kind) {
-    case Kind::kClick:
-      return "click";
-    case Kind::kDblClick:
-      return "dblclick";
-    case Kind::kPress:
-      return "press";
-    case Kind::kType:
-      return "type";
-    case Kind::kMenu:
-      return "menu";
-    default:
-      return "other";
-  }
-}
-
-// The operator event's keys besides its action and target, in UTF-8.
-nlohmann::json OperatorFields(const sim::ScenarioEvent& event) {
-  nlohmann::json fields = nlohmann::json::object();
-  if (event.item) fields["item"] = Cp1252ToUtf8(*event.item);
-  if (event.kind == sim::ScenarioEvent::Kind::kType) {
-    fields["text"] = Cp1252ToUtf8(event.text);
-    fields["enter"] = event.enter;
-  }
-  return fields;
-}
-
-}  // namespace
 
 RobotWorld::RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settings,
                        FrontEnd& front_end)
@@ -52,8 +18,7 @@ void RobotWorld::PostStart() {
     robot_.Load();
     if (on_loaded) on_loaded();
     world_.set_operator_handler([this](const sim::ScenarioEvent& event) {
-      world_.recorder().OperatorAction(ActionName(event.kind), Cp1252ToUtf8(event.target),
-                                       OperatorFields(event));
+      RecordOperatorAction(world_.recorder(), event);
       if (on_action_begin) on_action_begin();
       const bool delivered = DeliverOperatorAction(robot_, event);
       if (on_action_end) on_action_end();

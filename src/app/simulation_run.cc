@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/client_process_run.h"
 #include "app/data_dir.h"
 #include "app/progress_line.h"
 #include "app/robot_world.h"
@@ -66,6 +67,7 @@ int RunSimulation(const SimulationOptions& options) {
       return 2;
     }
   }
+  if (options.client_process) return RunClientProcessSimulation(options);
   std::optional<sim::Scenario> loaded = LoadScenarioOrReport(options.scenario_path, std::cerr);
   if (!loaded) return 2;
   sim::Scenario scenario = std::move(*loaded);

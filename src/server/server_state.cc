@@ -29,7 +29,11 @@ int SecondsOfDay(const Desktop& desk) {
   }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 

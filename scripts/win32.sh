@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The Win32 build under Wine: installs what it needs from Debian (wine, wine64 and
+# mingw-w64 g++), cross-builds into build-win32/ and runs the Win32 tests in a Wine prefix
+# of the project's own (build-win32/wineprefix, headless: the null graphics driver).
+#
+#   bash scripts/win32.sh            build and run the Win32 tests
+#   bash scripts/win32.sh run ARGS   run zorv.exe ARGS... in that prefix
+#
+# BUILD_DIR (default build-win32) and CMAKE_ARGS may be given in the environment.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build_dir=${BUILD_DIR:-build-win32}
+
+packages=(wine wine64 g++-mingw-w64-x86-64 cmake ninja-build libgtest-dev
+  nlohmann-json3-dev libcli11-dev libtomlplusplus-dev libfmt-dev)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "win32.sh: installing ${missing[*]}"
+  as_root=()
+  [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+  if ! { "${as_root[@]}" apt-get update -qq &&
+         DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq \
+           --no-install-recommends "${missing[@]}"; }; then
+    echo "win32.sh: FAILED: cannot install ${missing[*]} from Debian; the Win32 tests did not run" >&2
+    exit 1
+  fi
+fi
+
+# The prefix: made once (wineboot), then told to use no display and restarted so the
+# wineserver takes the setting.
+export WINEPREFIX="$root/$build_dir/wineprefix"
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$build_dir"
+if [ ! -f "$WINEPREFIX/.zorv-headless" ]; then
+  echo "win32.sh: making the Wine prefix $WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || true
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  # A graceful restart: the wineserver writes the registry out as it ends.
+  wineserver -w || true
+  touch "$WINEPREFIX/.zorv-headless"
+fi
+
+if [ "${1:-}" = "run" ]; then
+  shift
+  exec wine "$build_dir/zorv.exe" "$@"
+fi
+
+# shellcheck disable=SC2086
+cmake -S cmake/win32 -B "$build_dir" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" ${CMAKE_ARGS:-} >/dev/null
+cmake --build "$build_dir" -j "$(nproc)"
+
+echo "win32.sh: running the Win32 tests under $(wine --version)"
+status=0
+wine "$build_dir/zorv_win32_tests.exe" || status=$?
+wineserver -k 2>/dev/null || true
+exit $status

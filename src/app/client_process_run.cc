@@ -1,0 +1,243 @@
+#include "app/client_process_run.h"
+
+#include <iostream>
+
+#ifdef _WIN32
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/operator_actions.h"
+#include "app/operator_recording.h"
+#include "app/robot_world.h"
+#include "app/state_dump.h"
+#include "client/desktop.h"
+#include "forms/headless_front_end.h"
+#include "platform/event_loop.h"
+#include "platform/settings.h"
+#include "platform/win32/win32_client_library.h"
+#include "platform/win32/win32_window_system.h"
+#include "robot/robot.h"
+#include "sim/event_recorder.h"
+#include "sim/scenario.h"
+#endif
+
+namespace zorv {
+
+#ifndef _WIN32
+
+int RunClientProcessSimulation(const SimulationOptions&) {
+  std::cerr << "zorv: --client-process needs the Windows build (scripts/win32.sh run ...)\n";
+  return 1;
+}
+
+#else
+
+namespace {
+
+// How long the client gets to put its windows up, and to end once told to.
+constexpr DWORD kClientStartMs = 30'000;
+constexpr DWORD kClientEndMs = 15'000;
+
+bool IsOperatorAction(const sim::ScenarioEvent& event) {
+  using Kind = sim::ScenarioEvent::Kind;
+  return event.kind == Kind::kClick || event.kind == Kind::kDblClick ||
+         event.kind == Kind::kPress || event.kind == Kind::kType || event.kind == Kind::kMenu;
+}
+
+std::string Quoted(const std::string& arg) { return "\"" + arg + "\""; }
+
+std::string BesideThisProgram(const std::string& name) {
+  char path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string dir(path, n);
+  const std::size_t slash = dir.find_last_of("\\/");
+  return slash == std::string::npos ? name : dir.substr(0, slash + 1) + name;
+}
+
+// One process of the client, ended (politely, then not) when this goes.
+class ClientProcess {
+ public:
+  bool Start(const SimulationOptions& options, const std::optional<std::string>& events_path) {
+    const std::string id = std::to_string(GetCurrentProcessId());
+    ready_name_ = "ZorvClientReady" + id;
+    quit_name_ = "ZorvClientQuit" + id;
+    ready_ = CreateEventA(nullptr, TRUE, FALSE, ready_name_.c_str());
+    quit_ = CreateEventA(nullptr, TRUE, FALSE, quit_name_.c_str());
+    std::string command = Quoted(BesideThisProgram("zorv-client.exe")) + " " +
+                          Quoted(options.scenario_path) + " --ready-event " + ready_name_ +
+                          " --quit-event " + quit_name_;
+    if (events_path) command += " --events " + Quoted(*events_path);
+    if (options.quiet) command += " --quiet";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+      std::cerr << "zorv: cannot start " << BesideThisProgram("zorv-client.exe") << "\n";
+      return false;
+    }
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    HANDLE waits[2] = {ready_, process_};
+    if (WaitForMultipleObjects(2, waits, FALSE, kClientStartMs) != WAIT_OBJECT_0) {
+      std::cerr << "zorv: the chat client did not start\n";
+      return false;
+    }
+    return true;
+  }
+  bool Ended() const { return process_ == nullptr || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
+  void End() {
+    if (process_ == nullptr) return;
+    SetEvent(quit_);
+    if (WaitForSingleObject(process_, kClientEndMs) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
+    CloseHandle(process_);
+    process_ = nullptr;
+  }
+  ~ClientProcess() {
+    End();
+    if (ready_ != nullptr) CloseHandle(ready_);
+    if (quit_ != nullptr) CloseHandle(quit_);
+  }
+
+ private:
+  std::string ready_name_;
+  std::string quit_name_;
+  HANDLE ready_ = nullptr;
+  HANDLE quit_ = nullptr;
+  HANDLE process_ = nullptr;
+};
+
+struct Line {
+  double t;
+  std::string text;
+};
+
+std::vector<Line> ReadLines(std::istream& in) {
+  std::vector<Line> lines;
+  std::string text;
+  while (std::getline(in, text)) {
+    if (text.empty()) continue;
+    const nlohmann::json event = nlohmann::json::parse(text, nullptr, false);
+    if (event.is_discarded()) continue;
+    lines.push_back({event.value("t", 0.0), text});
+  }
+  return lines;
+}
+
+// Both processes' records in time order (the robot's first among equals), its end last.
+bool WriteMergedEvents(const std::string& path, const std::string& client_path,
+                       const sim::EventRecorder& robot) {
+  std::stringstream robot_lines;
+  robot.WriteJsonLines(robot_lines);
+  std::vector<Line> lines = ReadLines(robot_lines);
+  std::optional<Line> end;
+  if (!lines.empty()) {
+    end = lines.back();
+    lines.pop_back();
+  }
+  std::ifstream client_in(client_path, std::ios::binary);
+  for (Line& line : ReadLines(client_in)) lines.push_back(std::move(line));
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& a, const Line& b) { return a.t < b.t; });
+  if (end) lines.push_back(*end);
+  std::ofstream out(path, std::ios::binary);
+  for (const Line& line : lines) out << line.text << '\n';
+  if (!out) std::cerr << "zorv: cannot write the event stream to " << path << "\n";
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int RunClientProcessSimulation(const SimulationOptions& options) {
+  std::optional<sim::Scenario> loaded = LoadScenarioOrReport(options.scenario_path, std::cerr);
+  if (!loaded) return 2;
+  const sim::Scenario scenario = std::move(*loaded);
+  Settings settings;
+  if (options.data_dir) {
+    settings.data_dir = *options.data_dir;
+    std::error_code error;
+    std::filesystem::create_directories(settings.data_dir, error);
+  }
+  std::optional<std::string> client_events;
+  if (options.events_path) client_events = *options.events_path + ".client";
+
+  ClientProcess client;
+  if (!client.Start(options, client_events)) return 1;
+
+  EventLoop loop(ClockKind::kSystem, settings);
+  win32::Win32WindowSystem windows(loop);
+  win32::Win32ClientLibrary library(windows);
+  HeadlessFrontEnd front_end;
+  sim::EventRecorder recorder([&loop] { return loop.NowSeconds(); });
+  if (!options.quiet) {
+    recorder.set_on_record([](const sim::EventRecorder::Record& record) {
+      std::cout << sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
+    });
+  }
+  front_end.on_message_box = [&recorder](const HeadlessFrontEnd::MessageBoxShown& box) {
+    recorder.MessageBox(box.title, box.text,
+                        box.icon == MessageBoxIcon::kStop ? "stop" : "information");
+  };
+  front_end.on_sound = [&recorder](const std::string& file) { recorder.Sound(file); };
+  front_end.on_note = [&recorder](const std::string& text) { recorder.Note(text); };
+  windows.set_on_note([&recorder](const std::string& text) { recorder.Note(text); });
+
+  Desktop desktop{loop, windows, library, front_end, settings};
+  Robot robot(desktop);
+  loop.PostTask(Duration::zero(), [&] {
+    robot.Load();
+    // Actions scripted before the load step finished are delivered now, in order.
+    for (const sim::ScenarioEvent& event : scenario.events) {
+      if (!IsOperatorAction(event)) continue;
+      loop.PostTaskAt(std::max(Seconds(event.at), loop.Now()), [&robot, &recorder, event] {
+        RecordOperatorAction(recorder, event);
+        if (!DeliverOperatorAction(robot, event)) {
+          recorder.Note("No such control or menu item: " + event.target);
+        }
+      });
+    }
+  });
+  // A client that goes away mid-run is told to the operator once; the robot goes on.
+  std::function<void()> watch_client;
+  watch_client = [&] {
+    if (client.Ended()) {
+      recorder.Note("The chat client's process has ended.");
+      return;
+    }
+    loop.PostTask(Seconds(0.5), watch_client);
+  };
+  loop.PostTask(Seconds(0.5), watch_client);
+
+  loop.PostTaskAt(Seconds(scenario.duration), [&] { loop.Quit(); });
+  loop.RunUntil(Seconds(scenario.duration));
+  recorder.End(robot.ended() ? "exit" : "duration");
+  client.End();
+
+  bool written = true;
+  if (options.events_path) {
+    written &= WriteMergedEvents(*options.events_path, *client_events, recorder);
+    std::error_code ignored;
+    std::filesystem::remove(*client_events, ignored);
+  }
+  if (options.state_path) {
+    std::ofstream out(*options.state_path, std::ios::binary);
+    out << DumpRobotState(robot).dump(1) << "\n";
+    if (!out) {
+      std::cerr << "zorv: cannot write the state dump to " << *options.state_path << "\n";
+      written = false;
+    }
+  }
+  return written ? 0 : 1;
+}
+
+#endif
+
+}  // namespace zorv

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+// What the robot and its hook library in the chat client's process say to each other.
+// A request to the hook is kHookRequestMessage sent to a window of the client: wParam names
+// the kind, lParam is the request's struct, which the robot wrote into the client's memory
+// (Wine hands a WH_CALLWNDPROC hook a WM_COPYDATA's pointer as the sender had it, so that
+// cannot carry it). Answers come back to the robot's sink window as WM_COPYDATA, whose
+// dwData names the kind.
+namespace zorv::win32 {
+
+// In the range of messages private to a program (WM_APP..0xBFFF): no window of the client
+// has a meaning for it.
+constexpr unsigned kHookRequestMessage = 0xBA57;
+
+// Robot -> the watched window (seen by the hook before the window's procedure).
+constexpr std::uintptr_t kHookWatch = 0x5A570001;    // HookWatch: forward these messages
+constexpr std::uintptr_t kHookUnwatch = 0x5A570002;  // no data: forward nothing more
+constexpr std::uintptr_t kHookMenu = 0x5A570003;     // MenuRequest, to the menu's window
+// Hook -> the robot's sink window.
+constexpr std::uintptr_t kHookHit = 0x5A570011;      // HookHit + the text of a WM_SETTEXT
+constexpr std::uintptr_t kHookMenuReply = 0x5A570012;  // MenuReply + the item's text
+// Robot -> the client host's frame, and its answer: the room's member at a position.
+constexpr std::uintptr_t kMemberRequest = 0x5A570021;  // MemberRequest
+constexpr std::uintptr_t kMemberReply = 0x5A570022;    // the name, no NUL
+
+// Window properties the hook library keeps on a watched window in the client's process.
+constexpr char kSinkProperty[] = "ZorvHookSink";
+constexpr char kMessagesProperty[] = "ZorvHookMessages";
+// At most this many message numbers travel packed in one property; more, or none, means
+// every message.
+constexpr int kMaxPackedMessages = 4;
+
+struct HookWatch {
+  std::uint64_t sink;                             // the robot's HWND
+  std::uint32_t count;                            // 0: every message
+  std::uint16_t messages[kMaxPackedMessages];
+};
+
+struct HookHit {
+  std::uint64_t window;  // the watched HWND
+  std::uint32_t message;
+  std::uint32_t has_text;
+  std::uint64_t wparam;
+  // followed by the text (no NUL) when has_text
+};
+
+enum class MenuOp : std::uint32_t { kItemCount = 1, kItemId, kSubMenu, kString };
+
+struct MenuRequest {
+  std::uint64_t sink;
+  std::uint64_t menu;  // the HMENU, valid in the client's process
+  std::uint32_t op;    // MenuOp
+  std::uint32_t item;  // position, or command id for kString by command
+  std::uint32_t flags;
+  std::int32_t max_count;
+};
+
+struct MenuReply {
+  std::int64_t result;  // the count, id, HMENU or copied length
+  std::uint32_t wrote;  // kString: whether the buffer was written (text follows, no NUL)
+  std::uint32_t pad;
+};
+
+struct MemberRequest {
+  std::uint64_t sink;
+  std::int32_t position;
+  std::uint32_t size;
+};
+
+}  // namespace zorv::win32

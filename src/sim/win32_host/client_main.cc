@@ -1,0 +1,136 @@
+// zorv-client: the simulated chat client and service on real Win32 windows, in a process
+// of their own, playing a scenario's members, mails and client events in real time.
+//
+//   zorv-client SCENARIO.toml [--events FILE] [--quiet] [--ready-event NAME] [--quit-event NAME]
+//
+// The robot (`zorv simulate --client-process`) starts it with the two event names: it is
+// told "ready" once the client's windows are up, and ends the run early through "quit".
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "platform/event_loop.h"
+#include "platform/settings.h"
+#include "platform/win32/hook_protocol.h"
+#include "platform/win32/win32_window_system.h"
+#include "sim/hosted_world.h"
+#include "sim/scenario.h"
+
+namespace {
+
+struct Arguments {
+  std::string scenario;
+  std::optional<std::string> events;
+  std::optional<std::string> ready_event;
+  std::optional<std::string> quit_event;
+  bool quiet = false;
+};
+
+std::optional<Arguments> Parse(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::optional<std::string>& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    if (arg == "--events") {
+      if (!value(args.events)) return std::nullopt;
+    } else if (arg == "--ready-event") {
+      if (!value(args.ready_event)) return std::nullopt;
+    } else if (arg == "--quit-event") {
+      if (!value(args.quit_event)) return std::nullopt;
+    } else if (arg == "--quiet") {
+      args.quiet = true;
+    } else if (args.scenario.empty() && !arg.starts_with("--")) {
+      args.scenario = arg;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (args.scenario.empty()) return std::nullopt;
+  return args;
+}
+
+// Answers the robot's member-list requests for the open room.
+bool AnswerMemberRequest(zorv::sim::HostedWorld& world, const COPYDATASTRUCT& cds) {
+  using zorv::win32::MemberRequest;
+  if (cds.dwData != zorv::win32::kMemberRequest || cds.cbData < sizeof(MemberRequest)) {
+    return false;
+  }
+  MemberRequest request;
+  std::memcpy(&request, cds.lpData, sizeof request);
+  std::string name(request.size == 0 ? 1 : request.size, '\0');
+  const int n = world.client().AOLGetList(request.position, name.data(), name.size());
+  name.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  zorv::win32::Win32WindowSystem::ReplyToSink(
+      reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.sink)),
+      zorv::win32::kMemberReply, name, 2000);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Arguments> args = Parse(argc, argv);
+  if (!args) {
+    std::cerr << "usage: zorv-client SCENARIO.toml [--events FILE] [--quiet] "
+                 "[--ready-event NAME] [--quit-event NAME]\n";
+    return 2;
+  }
+  zorv::sim::ScenarioLoadResult loaded = zorv::sim::LoadScenarioFile(args->scenario);
+  if (loaded.error) {
+    std::cerr << "zorv-client: bad scenario: " << loaded.error->ToString() << "\n";
+    return 2;
+  }
+  const zorv::sim::Scenario scenario = std::move(*loaded.scenario);
+
+  zorv::Settings settings;
+  zorv::EventLoop loop(zorv::ClockKind::kSystem, settings);
+  zorv::win32::Win32WindowSystem windows(loop);
+  zorv::sim::HostedWorld world(scenario, loop, windows, windows,
+                               settings.private_room_link_prefix);
+  if (!args->quiet) {
+    world.recorder().set_on_record([](const zorv::sim::EventRecorder::Record& record) {
+      std::cout << zorv::sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
+    });
+  }
+  windows.set_copy_data_handler(
+      [&world](zorv::Hwnd, HWND, const COPYDATASTRUCT& cds) { return AnswerMemberRequest(world, cds); });
+
+  HANDLE quit = args->quit_event ? OpenEventA(SYNCHRONIZE, FALSE, args->quit_event->c_str()) : nullptr;
+  if (quit != nullptr) {
+    // The robot ends the run: looked at a few times a second.
+    std::function<void()> look;
+    look = [&] {
+      if (WaitForSingleObject(quit, 0) == WAIT_OBJECT_0) {
+        loop.Quit();
+      } else {
+        loop.PostTask(zorv::Seconds(0.1), look);
+      }
+    };
+    loop.PostTask(zorv::Seconds(0.1), look);
+  }
+  if (args->ready_event) {
+    if (HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, args->ready_event->c_str())) {
+      SetEvent(ready);
+      CloseHandle(ready);
+    }
+  }
+
+  loop.PostTaskAt(zorv::Seconds(scenario.duration), [&] { loop.Quit(); });
+  loop.RunUntil(zorv::Seconds(scenario.duration));
+  if (quit != nullptr) CloseHandle(quit);
+  if (args->events) {
+    std::ofstream out(*args->events, std::ios::binary);
+    world.recorder().WriteJsonLines(out);
+    if (!out) {
+      std::cerr << "zorv-client: cannot write the event stream to " << *args->events << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,285 @@
+// The robot's window operations across a process boundary, on zorv-client (the simulated
+// client on real windows) started for each test: every operation the robot uses, counted,
+// then a client that stops answering and one that dies.
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/event_loop.h"
+#include "platform/settings.h"
+#include "platform/win32/win32_client_library.h"
+#include "platform/win32/win32_window_system.h"
+
+namespace zorv::win32 {
+namespace {
+
+constexpr char kScenario[] = R"(
+[run]
+seed = 3
+duration = 120
+[client]
+generation = 3
+screen_name = "ZorvBot"
+in_room = true
+latency = 0
+[[mail]]
+subject = "Elvis - live 1977"
+[[member]]
+name = "Alice"
+[[member]]
+name = "Bob"
+)";
+
+std::string BesideThisProgram(const std::string& name) {
+  char path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string dir(path, n);
+  return dir.substr(0, dir.find_last_of("\\/") + 1) + name;
+}
+
+class CrossProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    scenario_path_ = std::string(temp) + "zorv_cross_process.toml";
+    std::ofstream(scenario_path_) << kScenario;
+    const std::string ready_name = "ZorvTestReady" + std::to_string(GetCurrentProcessId());
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, ready_name.c_str());
+    std::string command = "\"" + BesideThisProgram("zorv-client.exe") + "\" \"" + scenario_path_ +
+                          "\" --quiet --ready-event " + ready_name;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &client_));
+    HANDLE waits[2] = {ready, client_.hProcess};
+    ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, 30'000), WAIT_OBJECT_0);
+    CloseHandle(ready);
+    windows_.set_on_note([this](const std::string& text) { notes_.push_back(text); });
+    ASSERT_TRUE(WaitFor([&] { return Room() != kNoWindow; }));
+  }
+  void TearDown() override {
+    if (client_.hProcess != nullptr) {
+      TerminateProcess(client_.hProcess, 0);
+      WaitForSingleObject(client_.hProcess, 10'000);
+      CloseHandle(client_.hThread);
+      CloseHandle(client_.hProcess);
+    }
+    std::remove(scenario_path_.c_str());
+  }
+
+  bool WaitFor(const std::function<bool()>& found, double seconds = 10) {
+    return loop_.Wait(found, Seconds(seconds)) == WaitResult::kFound;
+  }
+
+  // Depth first in child order below `parent`, as the robot searches.
+  Hwnd FindChild(Hwnd parent, const std::function<bool(Hwnd)>& match) {
+    for (Hwnd h = windows_.GetWindow(parent, kGwChild); h != kNoWindow;
+         h = windows_.GetWindow(h, kGwHwndNext)) {
+      if (match(h)) return h;
+      if (const Hwnd below = FindChild(h, match)) return below;
+    }
+    return kNoWindow;
+  }
+  Hwnd ByClass(Hwnd parent, const std::string& class_name) {
+    return FindChild(parent, [&](Hwnd h) { return _stricmp(windows_.GetClassName(h).c_str(), class_name.c_str()) == 0; });
+  }
+  Hwnd ByTitle(Hwnd parent, const std::string& prefix) {
+    return FindChild(parent, [&](Hwnd h) { return Text(h).rfind(prefix, 0) == 0; });
+  }
+  std::string Text(Hwnd h) {
+    const auto n = windows_.SendMessage(h, kWmGetTextLength, 0, 0);
+    std::string buffer(static_cast<std::size_t>(n) + 1, '\0');
+    const auto got = windows_.SendMessage(h, kWmGetText, buffer.size(),
+                                          reinterpret_cast<LParam>(buffer.data()));
+    buffer.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    return buffer;
+  }
+  Hwnd Frame() { return windows_.FindWindow("AOL Frame25", std::nullopt); }
+  Hwnd Room() { return windows_.GetParent(ByClass(Frame(), "_AOL_ListBox")); }
+
+  void Say(const std::string& line) {
+    const Hwnd room = Room();
+    const Hwnd edit = ByClass(room, "_AOL_Edit");
+    const Hwnd send = windows_.GetWindow(edit, kGwHwndNext);
+    windows_.SendMessage(edit, kWmSetText, 0, reinterpret_cast<LParam>(line.c_str()));
+    windows_.SendMessage(send, kWmLButtonDown, 0, 0);
+    windows_.SendMessage(send, kWmLButtonUp, 0, 0);
+  }
+
+  std::string scenario_path_;
+  PROCESS_INFORMATION client_{};
+  Settings settings_;
+  EventLoop loop_{ClockKind::kSystem, settings_};
+  Win32WindowSystem windows_{loop_, Win32Options{1500, "zorv_hook.dll"}};
+  Win32ClientLibrary library_{windows_};
+  std::vector<std::string> notes_;
+};
+
+TEST_F(CrossProcessTest, EveryOperationTheRobotUses) {
+  struct Operation {
+    const char* name;
+    std::function<bool()> run;
+  };
+  std::vector<std::string> transcript;
+  Hmenu bar = kNoMenu;
+  Hmenu mail = kNoMenu;
+  const std::vector<Operation> operations = {
+      {"FindWindow by class", [&] { return Frame() != kNoWindow; }},
+      {"FindWindow by caption, any case",
+       [&] { return windows_.FindWindow(std::nullopt, "AMERICA ONLINE") == Frame(); }},
+      {"child search by class", [&] { return ByClass(Frame(), "mdiclient") != kNoWindow; }},
+      {"child search by caption", [&] { return ByTitle(Frame(), "Welcome, ZorvBot") != kNoWindow; }},
+      {"GetClassName", [&] { return windows_.GetClassName(Frame()) == "AOL Frame25"; }},
+      {"GetParent", [&] { return windows_.GetParent(ByClass(Frame(), "MDIClient")) == Frame(); }},
+      {"WM_GETTEXTLENGTH", [&] { return windows_.SendMessage(Frame(), kWmGetTextLength, 0, 0) == 14; }},
+      {"WM_GETTEXT", [&] { return Text(Frame()) == "America Online"; }},
+      {"GetWindowText truncates", [&] {
+         char buffer[8] = {};
+         return windows_.GetWindowText(Frame(), buffer, 8) == 7 && std::string(buffer) == "America";
+       }},
+      {"WM_SETTEXT", [&] {
+         const Hwnd edit = ByClass(Room(), "_AOL_Edit");
+         windows_.SendMessage(edit, kWmSetText, 0, reinterpret_cast<LParam>("draft"));
+         return Text(edit) == "draft";
+       }},
+      {"transcript hook attached", [&] {
+         return windows_.SetMessageHook(ByClass(Room(), "_AOL_View"), {kWmSetText},
+                                        [&](Hwnd, Msg, WParam, LParam text) {
+                                          transcript.push_back(agGetStringFromLPSTR(text));
+                                        }) != 0;
+       }},
+      {"button down/up says the line; the hook hears it, in order", [&] {
+         Say("first line");
+         Say("second line");
+         return WaitFor([&] { return transcript.size() >= 2; }) &&
+                transcript[0] == "\r\nZorvBot:\tfirst line" &&
+                transcript[1] == "\r\nZorvBot:\tsecond line";
+       }},
+      {"LB_GETCOUNT", [&] { return windows_.SendMessage(ByClass(Room(), "_AOL_Listbox"), kLbGetCount, 0, 0) == 3; }},
+      {"LB_GETTEXTLEN", [&] {
+         return windows_.SendMessage(ByClass(Room(), "_AOL_Listbox"), kLbGetTextLen, 0, 0) == 5;
+       }},
+      {"LB_GETTEXT through the client's memory", [&] {
+         char buffer[64] = {};
+         const auto n = windows_.SendMessage(ByClass(Room(), "_AOL_Listbox"), kLbGetText, 1,
+                                             reinterpret_cast<LParam>(buffer));
+         return n == 3 && std::string(buffer) == "Bob";
+       }},
+      {"LB_GETTEXT past the end is LB_ERR", [&] {
+         char buffer[64] = {};
+         return windows_.SendMessage(ByClass(Room(), "_AOL_Listbox"), kLbGetText, 9,
+                                     reinterpret_cast<LParam>(buffer)) == kLbErr;
+       }},
+      {"LB_ADDSTRING through the client's memory", [&] {
+         const Hwnd list = ByClass(Room(), "_AOL_Listbox");
+         const auto at = windows_.SendMessage(list, kLbAddString, 0, reinterpret_cast<LParam>("Carol"));
+         char buffer[64] = {};
+         windows_.SendMessage(list, kLbGetText, static_cast<WParam>(at), reinterpret_cast<LParam>(buffer));
+         return at == 3 && std::string(buffer) == "Carol";
+       }},
+      {"LB_SETCURSEL / LB_GETCURSEL", [&] {
+         const Hwnd list = ByClass(Room(), "_AOL_Listbox");
+         windows_.SendMessage(list, kLbSetCurSel, 2, 0);
+         return windows_.SendMessage(list, kLbGetCurSel, 0, 0) == 2;
+       }},
+      {"AOLGetList", [&] {
+         char buffer[64] = {};
+         return library_.AOLGetList(0, buffer, sizeof buffer) == 5 && std::string(buffer) == "Alice";
+       }},
+      {"GetMenu", [&] { return (bar = windows_.GetMenu(Frame())) != kNoMenu; }},
+      {"GetMenuItemCount", [&] { return windows_.GetMenuItemCount(bar) == 7; }},
+      {"GetMenuString of the bar", [&] {
+         char buffer[32] = {};
+         return windows_.GetMenuString(bar, 3, buffer, 32, kMfByPosition) == 5 &&
+                std::string(buffer) == "&Mail";
+       }},
+      {"GetSubMenu", [&] { return (mail = windows_.GetSubMenu(bar, 3)) != kNoMenu; }},
+      {"GetMenuItemID", [&] { return windows_.GetMenuItemID(mail, 0) != kNoMenuItemId; }},
+      {"GetMenuString truncates", [&] {
+         char buffer[8] = {};
+         return windows_.GetMenuString(mail, 0, buffer, 5, kMfByPosition) == 4 &&
+                std::string(buffer) == "&Com";
+       }},
+      {"GetMenuString of a separator", [&] {
+         char buffer[8] = {'#'};
+         return windows_.GetMenuString(mail, 4, buffer, 8, kMfByPosition) == 0 && buffer[0] == '\0';
+       }},
+      {"WM_COMMAND opens a mailbox", [&] {
+         const unsigned id = windows_.GetMenuItemID(mail, 5);  // Read Incoming FlashMail
+         windows_.SendMessage(Frame(), kWmCommand, id, 0);
+         return WaitFor([&] { return ByTitle(Frame(), "Incoming FlashMail") != kNoWindow; });
+       }},
+      {"WM_CLOSE", [&] {
+         const Hwnd box = ByTitle(Frame(), "Incoming FlashMail");
+         windows_.SendMessage(box, kWmClose, 0, 0);
+         return WaitFor([&] { return !windows_.IsWindow(box); });
+       }},
+      {"ShowWindow / IsWindowVisible", [&] {
+         const Hwnd frame = Frame();
+         windows_.ShowWindow(frame, kSwHide);
+         const bool hidden = WaitFor([&] { return !windows_.IsWindowVisible(frame); }, 3);
+         windows_.ShowWindow(frame, kSwShow);
+         return hidden && WaitFor([&] { return windows_.IsWindowVisible(frame); }, 3);
+       }},
+      {"SetWindowPos topmost", [&] {
+         return windows_.SetWindowPos(Frame(), kHwndTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+       }},
+      {"PostMessage with text", [&] {
+         const Hwnd edit = ByClass(Room(), "_AOL_Edit");
+         windows_.PostMessage(edit, kWmSetText, 0, reinterpret_cast<LParam>("posted"));
+         return WaitFor([&] { return Text(edit) == "posted"; });
+       }},
+      {"hook removed: no more lines", [&] {
+         windows_.RemoveMessageHook(1);
+         const std::size_t before = transcript.size();
+         Say("unheard");
+         loop_.Pause(Seconds(0.5));
+         return transcript.size() == before;
+       }},
+  };
+  int worked = 0;
+  for (const Operation& operation : operations) {
+    const bool ok = operation.run();
+    worked += ok ? 1 : 0;
+    EXPECT_TRUE(ok) << operation.name;
+    std::printf("  %-58s %s\n", operation.name, ok ? "works" : "FAILED");
+  }
+  std::printf("%d of %zu cross-process operations worked; menus read %s\n", worked,
+              operations.size(),
+              windows_.MenuPathFor(Frame()) == MenuPath::kThroughHook ? "through the hook library"
+                                                                       : "directly");
+  EXPECT_TRUE(notes_.empty());
+}
+
+TEST_F(CrossProcessTest, AHungClientTimesOutWithOneNote) {
+  const Hwnd frame = Frame();
+  ASSERT_EQ(SuspendThread(client_.hThread), 0u);
+  const auto start = GetTickCount64();
+  EXPECT_EQ(windows_.SendMessage(frame, kWmGetTextLength, 0, 0), 0);
+  EXPECT_EQ(windows_.SendMessage(frame, kWmGetTextLength, 0, 0), 0);
+  EXPECT_LT(GetTickCount64() - start, 10'000u);
+  EXPECT_EQ(windows_.timeouts(), 2);
+  ASSERT_EQ(notes_.size(), 1u);
+  ResumeThread(client_.hThread);
+  EXPECT_TRUE(WaitFor([&] { return windows_.SendMessage(frame, kWmGetTextLength, 0, 0) == 14; }));
+}
+
+TEST_F(CrossProcessTest, ADeadClientsHandlesNameNothing) {
+  const Hwnd frame = Frame();
+  const Hwnd list = ByClass(Room(), "_AOL_Listbox");
+  TerminateProcess(client_.hProcess, 3);
+  WaitForSingleObject(client_.hProcess, 10'000);
+  EXPECT_FALSE(windows_.IsWindow(frame));
+  char buffer[16] = {};
+  EXPECT_EQ(windows_.SendMessage(list, kLbGetText, 0, reinterpret_cast<LParam>(buffer)), 0);
+  EXPECT_EQ(windows_.FindWindow("AOL Frame25", std::nullopt), kNoWindow);
+  EXPECT_EQ(library_.AOLGetList(0, buffer, sizeof buffer), 0);
+}
+
+}  // namespace
+}  // namespace zorv::win32
