@@ -1,7 +1,5 @@
 #include "server/server_state.h"
 
-#include <fmt/format.h>
-
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -109,8 +107,14 @@ void HousekeepingTick(Engine& engine) {
 }
 
 std::string FormatClock(int hour, int minute) {
+  // Made on every housekeeping tick, so by hand rather than through a formatter.
   const int twelve = hour % 12 == 0 ? 12 : hour % 12;
-  return fmt::format("{}:{:02} {}", twelve, minute, hour < 12 ? "am" : "pm");
+  std::string clock = std::to_string(twelve);
+  clock += ':';
+  clock += static_cast<char>('0' + minute / 10);
+  clock += static_cast<char>('0' + minute % 10);
+  clock += hour < 12 ? " am" : " pm";
+  return clock;
 }
 
 }  // namespace zorv
