@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/simulation_run.h"
+#include "support/scratch_dir.h"
 
 namespace zorv {
 namespace {
@@ -47,9 +48,7 @@ struct RunOutcome {
 class BundledScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zorv-bundled-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = test::ScratchDir("zorv-bundled-");
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
   }

@@ -14,6 +14,7 @@
 
 #include "app/progress_line.h"
 #include "app/simulation_run.h"
+#include "support/scratch_dir.h"
 
 namespace zorv {
 namespace {
@@ -30,9 +31,7 @@ struct Captured {
 class SimulationReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zorv-report-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = test::ScratchDir("zorv-report-");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -1,4 +1,5 @@
 #include "app/scenario_folders.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ namespace fs = std::filesystem;
 class ScenarioFoldersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("zorv-scenario-folders-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = test::ScratchDir("zorv-scenario-folders-");
     fs::remove_all(root_);
     fs::create_directories(root_ / "prefix" / "bin");
     fs::create_directories(root_ / "prefix" / "share" / "zorv" / "scenarios");

@@ -1,4 +1,5 @@
 #include "app/simulation_run.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 class SimulationRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zorv-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = test::ScratchDir("zorv-run-");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

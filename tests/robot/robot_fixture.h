@@ -17,6 +17,7 @@
 #include "robot/robot.h"
 #include "sim/scenario.h"
 #include "sim/sim_world.h"
+#include "support/scratch_dir.h"
 
 namespace zorv {
 
@@ -43,9 +44,7 @@ class RobotTest : public ::testing::Test {
   void Start(const std::string& toml, bool load = true) {
     sim::ScenarioLoadResult loaded = sim::LoadScenarioText(toml, "test.toml");
     ASSERT_FALSE(loaded.error) << loaded.error->ToString();
-    data_dir_ = std::filesystem::temp_directory_path() /
-                ("zorv-robot-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    data_dir_ = test::ScratchDir("zorv-robot-");
     std::filesystem::remove_all(data_dir_);
     std::filesystem::create_directories(data_dir_);
     settings_.data_dir = data_dir_;

@@ -14,6 +14,7 @@
 #include "app/soak/soak_run.h"
 #include "app/soak/soak_scenario.h"
 #include "sim/scenario.h"
+#include "support/scratch_dir.h"
 
 namespace zorv::soak {
 namespace {
@@ -80,7 +81,7 @@ TEST(SoakScenarioTest, NegativeZeroWritesBackTheSame) {
 
 // The seeds run and report; whatever they find, every seed is accounted for once.
 TEST(SoakRunTest, SeedsRunInVirtualTimeAndReport) {
-  const auto scratch = std::filesystem::temp_directory_path() / "zorv-soak-test";
+  const auto scratch = test::ScratchDir("zorv-soak-");
   const SeedResult result = RunSeed(5, 600, scratch);
   EXPECT_EQ(result.seed, 5u);
   const SeedResult again = RunSeed(5, 600, scratch);
@@ -91,7 +92,7 @@ TEST(SoakRunTest, SeedsRunInVirtualTimeAndReport) {
 class RunOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "zorv-run-options";
+    dir_ = test::ScratchDir("zorv-run-options-");
     std::filesystem::create_directories(dir_);
     scenario_ = (dir_ / "s.toml").string();
     std::ofstream(scenario_) << "[run]\nduration = 5\n";
