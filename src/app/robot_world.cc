@@ -11,7 +11,11 @@ RobotWorld::RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settin
                        FrontEnd& front_end)
     : world_(std::move(scenario), loop, settings.private_room_link_prefix),
       desktop_{loop, world_.window_system(), world_.client_library(), front_end, settings},
-      robot_(desktop_) {}
+      robot_(desktop_) {
+  const sim::ScenarioRobot& extras = world_.scenario().robot;
+  robot_.engine.extras.fair_queue = extras.fair_queue;
+  robot_.engine.extras.member_cap = extras.member_cap;
+}
 
 void RobotWorld::PostStart() {
   world_.loop().PostTask(Duration::zero(), [this] {

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "platform/window_system.h"
 #include "server/engine.h"
+#include "server/extras.h"
 #include "server/server_state.h"
 
 namespace zorv {
@@ -41,6 +42,8 @@ void QueueSend(Engine& engine, const std::string& speaker, std::string_view text
   }
   const std::string entry = speaker + " - SEND " + argument;
   if (server.List3.Contains(entry)) return;
+  const int cap = engine.extras.member_cap;
+  if (cap > 0 && QueuedSendsOf(server.List3, speaker) >= cap) return;
   server.List3.AddItem(entry);
   RefreshStatusCounter(engine, StatusCounter::kSendQueue);
   server.List13.AddItem(speaker + " - " + argument);

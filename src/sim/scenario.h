@@ -54,6 +54,12 @@ struct ScenarioClient {
 inline constexpr const char* kWindowKinds[] = {"mail",    "forward", "compose",
                                                "mailbox", "im",      "profile"};
 
+// The [robot] table: extras beyond the robot's own behaviour, all off by default.
+struct ScenarioRobot {
+  bool fair_queue = false;  // SENDs served round-robin across members
+  int member_cap = 0;       // at most this many queued SENDs per member; 0 = no cap
+};
+
 struct ScenarioEvent {
   enum class Kind {
     kSay,       // who, text
@@ -83,6 +89,7 @@ struct Scenario {
   long seed = 1;
   double duration = 900;
   std::optional<ScenarioClient> client;  // nullopt: no client running
+  ScenarioRobot robot;
   std::vector<ScenarioMail> mails;
   std::vector<ScenarioMember> members;
   std::vector<ScenarioPrivateRoom> private_rooms;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -91,7 +92,10 @@ TEST(SoakRunTest, SeedsRunInVirtualTimeAndReport) {
 class RunOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "zorv-run-options";
+    // One directory per test process: ctest runs the tests side by side.
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zorv-run-options-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     scenario_ = (dir_ / "s.toml").string();
     std::ofstream(scenario_) << "[run]\nduration = 5\n";
