@@ -15,6 +15,8 @@ RobotWorld::RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settin
   const sim::ScenarioRobot& extras = world_.scenario().robot;
   robot_.engine.extras.fair_queue = extras.fair_queue;
   robot_.engine.extras.member_cap = extras.member_cap;
+  robot_.engine.extras.self_removal = extras.self_removal;
+  robot_.engine.extras.queue_status = extras.queue_status;
 }
 
 void RobotWorld::PostStart() {

@@ -14,8 +14,10 @@ struct RobotExtras {
   bool fair_queue = false;
   // At most this many queued SENDs per member; a request past it is not queued (0: no cap).
   int member_cap = 0;
-
-  bool any() const { return fair_queue || member_cap > 0; }
+  // "!name remove" drops all of the speaker's queued requests, "!name remove 3" one SEND.
+  bool self_removal = false;
+  // "!name queue" answers with the SEND queue's length and the speaker's places in it.
+  bool queue_status = false;
 };
 
 // Whose turn it is under the fair queue: the members in the order they were last served

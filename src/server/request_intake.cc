@@ -7,6 +7,7 @@
 #include "platform/window_system.h"
 #include "server/engine.h"
 #include "server/extras.h"
+#include "server/member_commands.h"
 #include "server/server_state.h"
 
 namespace zorv {
@@ -79,6 +80,8 @@ void TakeChatText(Engine& engine, std::string_view line) {
     QueueFind(engine, speaker, text, name.size());
   } else if (command.starts_with("SEND ")) {
     QueueSend(engine, speaker, text, name.size());
+  } else {
+    TakeMemberCommand(engine, speaker, command);
   }
 }
 

@@ -569,8 +569,12 @@ bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
 }
 
 bool Reader::ReadRobot(const Table& t, ScenarioRobot* robot) {
-  if (!CheckKeys(t, {"fair_queue", "member_cap"})) return false;
-  if (!OptionalBool(t, "fair_queue", &robot->fair_queue)) return false;
+  if (!CheckKeys(t, {"fair_queue", "member_cap", "self_removal", "queue_status"})) return false;
+  if (!OptionalBool(t, "fair_queue", &robot->fair_queue) ||
+      !OptionalBool(t, "self_removal", &robot->self_removal) ||
+      !OptionalBool(t, "queue_status", &robot->queue_status)) {
+    return false;
+  }
   if (const toml::node* node = t.Find("member_cap")) {
     const auto* value = node->as_integer();
     if (!value || value->get() < 0 || value->get() > 1000) {

@@ -58,6 +58,8 @@ inline constexpr const char* kWindowKinds[] = {"mail",    "forward", "compose",
 struct ScenarioRobot {
   bool fair_queue = false;  // SENDs served round-robin across members
   int member_cap = 0;       // at most this many queued SENDs per member; 0 = no cap
+  bool self_removal = false;  // "!name remove" / "!name remove 3"
+  bool queue_status = false;  // "!name queue"
 };
 
 struct ScenarioEvent {
