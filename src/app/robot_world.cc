@@ -4,6 +4,7 @@
 
 #include "app/operator_actions.h"
 #include "app/operator_recording.h"
+#include "commands/menu_commands.h"
 
 namespace zorv {
 
@@ -17,6 +18,7 @@ RobotWorld::RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settin
   robot_.engine.extras.member_cap = extras.member_cap;
   robot_.engine.extras.self_removal = extras.self_removal;
   robot_.engine.extras.queue_status = extras.queue_status;
+  ShowExtras(robot_.engine);
 }
 
 void RobotWorld::PostStart() {

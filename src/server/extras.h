@@ -18,7 +18,12 @@ struct RobotExtras {
   bool self_removal = false;
   // "!name queue" answers with the SEND queue's length and the speaker's places in it.
   bool queue_status = false;
+
+  bool any() const { return fair_queue || member_cap > 0 || self_removal || queue_status; }
 };
+
+// The cap the "Member Cap" menu item switches on.
+inline constexpr int kMenuMemberCap = 3;
 
 // Whose turn it is under the fair queue: the members in the order they were last served
 // (upper case, the longest-waiting first). A member never served goes before them all.
