@@ -18,6 +18,7 @@ RobotWorld::RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settin
   robot_.engine.extras.member_cap = extras.member_cap;
   robot_.engine.extras.self_removal = extras.self_removal;
   robot_.engine.extras.queue_status = extras.queue_status;
+  robot_.engine.extras.position_feedback = extras.position_feedback;
   ShowExtras(robot_.engine);
 }
 

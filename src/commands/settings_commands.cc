@@ -52,6 +52,7 @@ void ToggleExtra(Engine& engine, ExtraChoice extra) {
     case ExtraChoice::kMemberCap: x.member_cap = x.member_cap > 0 ? 0 : kMenuMemberCap; break;
     case ExtraChoice::kQueueStatus: x.queue_status = !x.queue_status; break;
     case ExtraChoice::kSelfRemoval: x.self_removal = !x.self_removal; break;
+    case ExtraChoice::kPosition: x.position_feedback = !x.position_feedback; break;
   }
   ShowExtras(engine);
 }
@@ -65,6 +66,7 @@ void ShowExtras(Engine& engine) {
   m.itemMemberCap.caption = "Member Cap of " + std::to_string(x.member_cap > 0 ? x.member_cap : kMenuMemberCap);
   m.itemQueueStatus.checked = x.queue_status;
   m.itemSelfRemoval.checked = x.self_removal;
+  m.itemPosition.checked = x.position_feedback;
 }
 
 void MinimizeMainWindow(Engine& engine) {

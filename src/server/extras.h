@@ -18,8 +18,12 @@ struct RobotExtras {
   bool self_removal = false;
   // "!name queue" answers with the SEND queue's length and the speaker's places in it.
   bool queue_status = false;
+  // A SEND or find let into its queue is told its place there.
+  bool position_feedback = false;
 
-  bool any() const { return fair_queue || member_cap > 0 || self_removal || queue_status; }
+  bool any() const {
+    return fair_queue || member_cap > 0 || self_removal || queue_status || position_feedback;
+  }
 };
 
 // The cap the "Member Cap" menu item switches on.

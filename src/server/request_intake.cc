@@ -25,6 +25,10 @@ void QueueFind(Engine& engine, const std::string& speaker, std::string_view text
   const std::string entry = speaker + ";" + UpperCp1252(MidFrom(text, name_length + 8));
   if (engine.server.List5.Contains(entry)) return;
   engine.server.List5.AddItem(entry);
+  if (engine.extras.position_feedback) {
+    TellMember(engine, speaker,
+               "find queued, number " + std::to_string(engine.server.List5.ListCount()) + " in line");
+  }
 }
 
 void QueueSend(Engine& engine, const std::string& speaker, std::string_view text,
@@ -49,6 +53,10 @@ void QueueSend(Engine& engine, const std::string& speaker, std::string_view text
   RefreshStatusCounter(engine, StatusCounter::kSendQueue);
   server.List13.AddItem(speaker + " - " + argument);
   server.List15.AddItem(speaker);
+  if (engine.extras.position_feedback) {
+    TellMember(engine, speaker,
+               "send queued, number " + std::to_string(server.List3.ListCount()) + " in line");
+  }
 }
 
 }  // namespace

@@ -569,8 +569,12 @@ bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
 }
 
 bool Reader::ReadRobot(const Table& t, ScenarioRobot* robot) {
-  if (!CheckKeys(t, {"fair_queue", "member_cap", "self_removal", "queue_status"})) return false;
+  if (!CheckKeys(t, {"fair_queue", "member_cap", "self_removal", "queue_status",
+                     "position_feedback"})) {
+    return false;
+  }
   if (!OptionalBool(t, "fair_queue", &robot->fair_queue) ||
+      !OptionalBool(t, "position_feedback", &robot->position_feedback) ||
       !OptionalBool(t, "self_removal", &robot->self_removal) ||
       !OptionalBool(t, "queue_status", &robot->queue_status)) {
     return false;

@@ -60,6 +60,7 @@ struct ScenarioRobot {
   int member_cap = 0;       // at most this many queued SENDs per member; 0 = no cap
   bool self_removal = false;  // "!name remove" / "!name remove 3"
   bool queue_status = false;  // "!name queue"
+  bool position_feedback = false;  // a queued request is told its place
 };
 
 struct ScenarioEvent {

@@ -60,6 +60,7 @@ TEST(MenuFormTest, MenuTreeInOrder) {
       {2, "itemMemberCap", "Member Cap of 3"},
       {2, "itemQueueStatus", "Queue Status"},
       {2, "itemSelfRemoval", "Self Removal"},
+      {2, "itemPosition", "Tell the Place in Line"},
       {1, "fdgbsfdg", "-"},
       {1, "Ignor", "Ignorer"},
       {1, "sdfhfg", "&Online"},
@@ -117,9 +118,11 @@ TEST_F(OperatorCommandsTest, ExtrasItemsSwitchTheirExtraAndItsCheckMark) {
   Menu("Member Cap of 3");
   Menu("Queue Status");
   Menu("Self Removal");
-  EXPECT_TRUE(x.fair_queue && x.queue_status && x.self_removal);
+  Menu("Tell the Place in Line");
+  EXPECT_TRUE(x.fair_queue && x.queue_status && x.self_removal && x.position_feedback);
   EXPECT_EQ(x.member_cap, 3);
-  for (MenuItem* item : {&m.itemFairQueue, &m.itemMemberCap, &m.itemQueueStatus, &m.itemSelfRemoval}) {
+  for (MenuItem* item : {&m.itemFairQueue, &m.itemMemberCap, &m.itemQueueStatus, &m.itemSelfRemoval,
+                         &m.itemPosition}) {
     EXPECT_TRUE(item->checked) << item->name();
   }
   Menu("Member Cap of 3");

@@ -83,6 +83,18 @@ TEST_F(MemberCommandsTest, AnswersGoByInstantMessageOrNowhereAsTheSettingSays) {
   EXPECT_EQ(robot().server.List3.items(), (Entries{"Alice - SEND 1", "Alice - SEND 3"}));
 }
 
+TEST_F(MemberCommandsTest, QueuedRequestsAreToldTheirPlaceOnlyWhenLetIn) {
+  robot().engine.extras.position_feedback = true;
+  robot().engine.extras.member_cap = 2;
+  Say("Bob", "!zorvbot send 4");
+  Say("Alice", "!zorvbot send 5");  // past her cap: not queued, nothing said
+  Say("Bob", "!zorvbot send 4");    // already queued
+  Say("Bob", "!zorvbot find queen");
+  Say("Bob", "!zorvbot send list");
+  EXPECT_EQ(Said(), (Entries{"•§• bob send queued, number 4 in line",
+                             "•§• bob find queued, number 2 in line"}));
+}
+
 TEST_F(MemberCommandsTest, OffTheyAreNoCommands) {
   robot().engine.extras = {};
   Say("Alice", "!zorvbot queue");

@@ -225,11 +225,13 @@ text = ""
 TEST(ScenarioTest, RobotTableSwitchesTheExtrasOn) {
   const Scenario s = LoadOk(
       "[robot]\nfair_queue = true\nmember_cap = 3\nself_removal = true\nqueue_status = true\n"
+      "position_feedback = true\n"
       "[[member]]\nname = \"A\"\n");
   EXPECT_TRUE(s.robot.fair_queue);
   EXPECT_EQ(s.robot.member_cap, 3);
   EXPECT_TRUE(s.robot.self_removal);
   EXPECT_TRUE(s.robot.queue_status);
+  EXPECT_TRUE(s.robot.position_feedback);
 }
 
 TEST(ScenarioTest, LatencyIsFixedOrARange) {
