@@ -4,6 +4,7 @@
 
 #include "app/operator_actions.h"
 #include "app/operator_recording.h"
+#include "commands/menu_commands.h"
 
 namespace zorv {
 
@@ -11,7 +12,15 @@ RobotWorld::RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settin
                        FrontEnd& front_end)
     : world_(std::move(scenario), loop, settings.private_room_link_prefix),
       desktop_{loop, world_.window_system(), world_.client_library(), front_end, settings},
-      robot_(desktop_) {}
+      robot_(desktop_) {
+  const sim::ScenarioRobot& extras = world_.scenario().robot;
+  robot_.engine.extras.fair_queue = extras.fair_queue;
+  robot_.engine.extras.member_cap = extras.member_cap;
+  robot_.engine.extras.self_removal = extras.self_removal;
+  robot_.engine.extras.queue_status = extras.queue_status;
+  robot_.engine.extras.position_feedback = extras.position_feedback;
+  ShowExtras(robot_.engine);
+}
 
 void RobotWorld::PostStart() {
   world_.loop().PostTask(Duration::zero(), [this] {

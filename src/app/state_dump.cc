@@ -35,11 +35,13 @@ void DumpControls(const Form& form, nlohmann::json& out) {
   }
 }
 
-void DumpMenu(const MenuItem& item, nlohmann::json& out) {
+// The Extras submenu is left out while every extra is off: the dump is then the robot's own.
+void DumpMenu(const MenuItem& item, nlohmann::json& out, bool extras_on) {
+  if (item.name() == "mnuExtras" && !extras_on) return;
   out[item.name()] = {{"caption", Cp1252ToUtf8(item.caption)},
                       {"checked", item.checked},
                       {"enabled", item.enabled}};
-  for (const auto& child : item.items()) DumpMenu(*child, out);
+  for (const auto& child : item.items()) DumpMenu(*child, out, extras_on);
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ nlohmann::json DumpRobotState(Robot& robot) {
   state["Server"] = std::move(server);
 
   nlohmann::json menus = nlohmann::json::object();
-  for (const auto& menu : robot.menu_form.form.menus()) DumpMenu(*menu, menus);
+  for (const auto& menu : robot.menu_form.form.menus()) DumpMenu(*menu, menus, robot.engine.extras.any());
   state["MenuForm"] = std::move(menus);
 
   for (Form* form : robot.Forms()) {

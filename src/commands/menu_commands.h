@@ -39,4 +39,10 @@ void ExitProgram(Engine& engine, CommandHost& host);
 // "Pause" / "Unpause", keyed on the item's own caption.
 void ToggleMenuPause(Engine& engine);
 
+// The Extras submenu: each item switches its extra on or off; ShowExtras puts the check
+// marks where the settings are (also after a scenario set them).
+enum class ExtraChoice { kFairQueue, kMemberCap, kQueueStatus, kSelfRemoval, kPosition };
+void ToggleExtra(Engine& engine, ExtraChoice extra);
+void ShowExtras(Engine& engine);
+
 }  // namespace zorv

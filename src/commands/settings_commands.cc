@@ -45,6 +45,30 @@ void ChooseInstantMessages(Engine& engine) {
   engine.menu.Notchat.checked = false;
 }
 
+void ToggleExtra(Engine& engine, ExtraChoice extra) {
+  RobotExtras& x = engine.extras;
+  switch (extra) {
+    case ExtraChoice::kFairQueue: x.fair_queue = !x.fair_queue; break;
+    case ExtraChoice::kMemberCap: x.member_cap = x.member_cap > 0 ? 0 : kMenuMemberCap; break;
+    case ExtraChoice::kQueueStatus: x.queue_status = !x.queue_status; break;
+    case ExtraChoice::kSelfRemoval: x.self_removal = !x.self_removal; break;
+    case ExtraChoice::kPosition: x.position_feedback = !x.position_feedback; break;
+  }
+  ShowExtras(engine);
+}
+
+void ShowExtras(Engine& engine) {
+  const RobotExtras& x = engine.extras;
+  MenuForm& m = engine.menu;
+  m.itemFairQueue.checked = x.fair_queue;
+  m.itemMemberCap.checked = x.member_cap > 0;
+  // A scenario's cap may be another number than the menu's.
+  m.itemMemberCap.caption = "Member Cap of " + std::to_string(x.member_cap > 0 ? x.member_cap : kMenuMemberCap);
+  m.itemQueueStatus.checked = x.queue_status;
+  m.itemSelfRemoval.checked = x.self_removal;
+  m.itemPosition.checked = x.position_feedback;
+}
+
 void MinimizeMainWindow(Engine& engine) {
   engine.server.form.window_state = WindowState::kMinimized;
 }

@@ -124,7 +124,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
           RemoveFirstEqual(s.List1, std::string(name) + " - SEND " + s.Label2.caption);
         }
       } else {
-        RemoveHead(engine, mark, s.List3);
+        RemoveServedSend(engine, mark);
       }
       return DeliveryOutcome::kClientGone;
     case SendOutcome::kDeadMailBox:
@@ -135,7 +135,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
       desk.front_end.Note("The client did not finish sending the mail for " + std::string(name) +
                        " in time; the engine went on without waiting for it.");
       SendWindowClose(desk, watch.window);
-      if (served == Served::kNo) RemoveHead(engine, mark, s.List3);
+      if (served == Served::kNo) RemoveServedSend(engine, mark);
       return DeliveryOutcome::kGaveUp;
     case SendOutcome::kErrorWindow:
       break;
@@ -150,7 +150,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
   RefreshCompletedLabel(engine);
   RefreshWaitingLabel(engine);
   SendChatLine(desk, s.Text3.text + " " + LowerCp1252(blocked) + "  mailbox is full - blocked");
-  if (served == Served::kNo) RemoveHead(engine, mark, s.List3);
+  if (served == Served::kNo) RemoveServedSend(engine, mark);
   return DeliveryOutcome::kMailboxFull;
 }
 

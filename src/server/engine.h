@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "client/desktop.h"
+#include "server/extras.h"
 #include "server/menu_form.h"
 #include "server/server_window.h"
 #include "server/shared_flags.h"
@@ -50,6 +52,12 @@ struct Engine {
   std::uint64_t run = 0;
   // Counts the serving ticks that went to work, for whoever watches how long each takes.
   std::uint64_t ticks_begun = 0;
+
+  // The extras the operator switched on, and whose turn it is under the fair queue.
+  RobotExtras extras{};
+  FairTurns fair_turns{};
+  // The SEND entry the serving section is at; it leaves the queue as served or dropped.
+  std::string send_in_service{};
 
   bool ended() const { return host.ProgramEnded(); }
   // Where one of the engine's working files lives ("zorv.tmp", "zorv1.tmp", "zorv.log").

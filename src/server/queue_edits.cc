@@ -21,4 +21,10 @@ bool RemoveHead(const Engine& engine, RunMark mark, ListBox& queue) {
   return true;
 }
 
+bool RemoveServedSend(Engine& engine, RunMark mark) {
+  ListBox& queue = engine.server.List3;
+  if (!engine.extras.fair_queue) return RemoveHead(engine, mark, queue);
+  return SameRun(engine, mark) && RemoveFirstEqual(queue, engine.send_in_service);
+}
+
 }  // namespace zorv

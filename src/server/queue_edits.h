@@ -22,5 +22,8 @@ bool SameRun(const Engine& engine, RunMark mark);
 // Removes the head of `queue` if the run has not changed since `mark`; returns whether
 // it did.
 bool RemoveHead(const Engine& engine, RunMark mark, ListBox& queue);
+// Removes the SEND request the serving section is at (Engine::send_in_service) if the run
+// has not changed: the head of List3, or under the fair queue exactly the entry it picked.
+bool RemoveServedSend(Engine& engine, RunMark mark);
 
 }  // namespace zorv

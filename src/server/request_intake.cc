@@ -6,6 +6,8 @@
 #include "platform/text.h"
 #include "platform/window_system.h"
 #include "server/engine.h"
+#include "server/extras.h"
+#include "server/member_commands.h"
 #include "server/server_state.h"
 
 namespace zorv {
@@ -23,6 +25,10 @@ void QueueFind(Engine& engine, const std::string& speaker, std::string_view text
   const std::string entry = speaker + ";" + UpperCp1252(MidFrom(text, name_length + 8));
   if (engine.server.List5.Contains(entry)) return;
   engine.server.List5.AddItem(entry);
+  if (engine.extras.position_feedback) {
+    TellMember(engine, speaker,
+               "find queued, number " + std::to_string(engine.server.List5.ListCount()) + " in line");
+  }
 }
 
 void QueueSend(Engine& engine, const std::string& speaker, std::string_view text,
@@ -41,10 +47,16 @@ void QueueSend(Engine& engine, const std::string& speaker, std::string_view text
   }
   const std::string entry = speaker + " - SEND " + argument;
   if (server.List3.Contains(entry)) return;
+  const int cap = engine.extras.member_cap;
+  if (cap > 0 && QueuedSendsOf(server.List3, speaker) >= cap) return;
   server.List3.AddItem(entry);
   RefreshStatusCounter(engine, StatusCounter::kSendQueue);
   server.List13.AddItem(speaker + " - " + argument);
   server.List15.AddItem(speaker);
+  if (engine.extras.position_feedback) {
+    TellMember(engine, speaker,
+               "send queued, number " + std::to_string(server.List3.ListCount()) + " in line");
+  }
 }
 
 }  // namespace
@@ -76,6 +88,8 @@ void TakeChatText(Engine& engine, std::string_view line) {
     QueueFind(engine, speaker, text, name.size());
   } else if (command.starts_with("SEND ")) {
     QueueSend(engine, speaker, text, name.size());
+  } else {
+    TakeMemberCommand(engine, speaker, command);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "server/delivery_checks.h"
 #include "server/mail_banner.h"
 #include "server/engine.h"
+#include "server/extras.h"
 #include "server/queue_edits.h"
 #include "server/server_state.h"
 #include "server/serving_waits.h"
@@ -56,7 +57,7 @@ void WaitEnded(Engine& engine, RunMark mark, WaitResult result, const std::strin
   if (result != WaitResult::kGaveUp) return;
   engine.desk.front_end.Note("The request of " + name + " for mail " + engine.server.Label2.caption +
                          " was dropped: " + std::string(what));
-  RemoveHead(engine, mark, engine.server.List3);
+  RemoveServedSend(engine, mark);
 }
 
 // Whether the window's caption ends with `text` (a forward window's caption is the
@@ -185,7 +186,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   Pause(desk, 0.2);
 
   if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes})) {
-    RemoveHead(engine, mark, s.List3);
+    RemoveServedSend(engine, mark);
     return {};
   }
   SendWindowClose(desk, forward_window);
@@ -201,7 +202,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   SendWindowClose(desk, FindDocument(desk, "Get a Member's Profile"));
 
   if (SameRun(engine, mark)) s.List1.AddItem(name + " - SEND " + s.Label2.caption);
-  RemoveHead(engine, mark, s.List3);
+  RemoveServedSend(engine, mark);
 
   if (menu.itemNewMail.checked) {
     const Hwnd box = FindMailbox(engine.desk, engine.menu.CheckedMailSource());
@@ -227,7 +228,10 @@ TickFlow ServeSendRequest(Engine& engine) {
   if (engine.building_mail_list) return TickFlow::kEndTick;
 
   const RunMark mark = MarkRun(engine);
-  const SendRequest request = ParseSendRequest(s.List3.List(0));
+  const int at = NextSendIndex(s.List3, engine.extras, engine.fair_turns);
+  engine.send_in_service = s.List3.List(at);
+  const SendRequest request = ParseSendRequest(engine.send_in_service);
+  if (engine.extras.fair_queue) engine.fair_turns.Served(request.name);
   const std::string& name = request.name;
   s.Label2.caption = TrimTrailingBlanks(request.argument);
 
@@ -237,7 +241,7 @@ TickFlow ServeSendRequest(Engine& engine) {
   if (VbIsNumeric(s.Label2.caption)) {
     const CIntResult index = VbCInt(s.Label2.caption);
     if (index.status != CIntStatus::kOk || index.value < 0 || index.value >= s.List2.ListCount()) {
-      s.List3.RemoveItem(0);
+      s.List3.RemoveItem(at);
       return TickFlow::kEndTick;
     }
     const Forwarded forwarded = ForwardMail(engine, mark, name, index.value);
@@ -260,7 +264,7 @@ TickFlow ServeSendRequest(Engine& engine) {
     }
     WriteServedCounters(engine);
   } else {
-    RemoveHead(engine, mark, s.List3);
+    RemoveServedSend(engine, mark);
   }
   return TickFlow::kGoOn;
 }

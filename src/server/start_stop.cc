@@ -88,6 +88,7 @@ void StartServer(Engine& engine) {
   for (const std::string& member : server.List4.items()) RemoveFirstEqual(server.List8, member);
   server.List1.Clear();
   server.List3.Clear();
+  engine.fair_turns = {};
   server.List4.Clear();
   server.List5.Clear();
   server.Label10.caption = std::to_string(server.List1.ListCount()) + " Commands Completed";

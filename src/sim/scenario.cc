@@ -28,7 +28,7 @@ constexpr std::string_view kClientActions[] = {"close-room", "open-room", "sign-
 
 int SourceLine(const toml::source_region& region) { return static_cast<int>(region.begin.line); }
 
-constexpr std::string_view kSingleTables[] = {"run", "client"};
+constexpr std::string_view kSingleTables[] = {"run", "client", "robot"};
 // In the order they are read.
 constexpr std::string_view kArraysOfTables[] = {"mail", "member", "private_room", "event"};
 
@@ -274,6 +274,7 @@ class Reader {
 
   bool ReadRun(const Table& t, Scenario* scenario);
   bool ReadClient(const Table& t, ScenarioClient* client);
+  bool ReadRobot(const Table& t, ScenarioRobot* robot);
   bool ReadLatency(const toml::node& node, const std::string& key, ScenarioClient* client);
   bool ReadSpikes(const toml::node& node, const std::string& key, ScenarioClient* client);
   bool ReadNeverOpens(const toml::node& node, const std::string& key, ScenarioClient* client);
@@ -567,8 +568,30 @@ bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
   return OptionalBool(t, "enter", &event->enter);
 }
 
+bool Reader::ReadRobot(const Table& t, ScenarioRobot* robot) {
+  if (!CheckKeys(t, {"fair_queue", "member_cap", "self_removal", "queue_status",
+                     "position_feedback"})) {
+    return false;
+  }
+  if (!OptionalBool(t, "fair_queue", &robot->fair_queue) ||
+      !OptionalBool(t, "position_feedback", &robot->position_feedback) ||
+      !OptionalBool(t, "self_removal", &robot->self_removal) ||
+      !OptionalBool(t, "queue_status", &robot->queue_status)) {
+    return false;
+  }
+  if (const toml::node* node = t.Find("member_cap")) {
+    const auto* value = node->as_integer();
+    if (!value || value->get() < 0 || value->get() > 1000) {
+      return Wrong(*node, t.KeyPath("member_cap"), "a whole number from 0 (no cap) to 1000");
+    }
+    robot->member_cap = static_cast<int>(value->get());
+  }
+  return true;
+}
+
 bool Reader::ReadSingle(std::string_view name, const Table& t, Scenario* scenario) {
   if (name == "run") return ReadRun(t, scenario);
+  if (name == "robot") return ReadRobot(t, &scenario->robot);
   scenario->client.emplace();
   return ReadClient(t, &*scenario->client);
 }
@@ -595,7 +618,7 @@ void SortTimeline(Scenario& scenario) {
 }
 
 std::optional<Scenario> Reader::Read(const toml::table& root) {
-  if (!CheckKeys(Table{root, ""}, {"run", "client", "mail", "member", "private_room", "event"})) {
+  if (!CheckKeys(Table{root, ""}, {"run", "client", "robot", "mail", "member", "private_room", "event"})) {
     return std::nullopt;
   }
   Scenario scenario;

@@ -54,6 +54,15 @@ struct ScenarioClient {
 inline constexpr const char* kWindowKinds[] = {"mail",    "forward", "compose",
                                                "mailbox", "im",      "profile"};
 
+// The [robot] table: extras beyond the robot's own behaviour, all off by default.
+struct ScenarioRobot {
+  bool fair_queue = false;  // SENDs served round-robin across members
+  int member_cap = 0;       // at most this many queued SENDs per member; 0 = no cap
+  bool self_removal = false;  // "!name remove" / "!name remove 3"
+  bool queue_status = false;  // "!name queue"
+  bool position_feedback = false;  // a queued request is told its place
+};
+
 struct ScenarioEvent {
   enum class Kind {
     kSay,       // who, text
@@ -83,6 +92,7 @@ struct Scenario {
   long seed = 1;
   double duration = 900;
   std::optional<ScenarioClient> client;  // nullopt: no client running
+  ScenarioRobot robot;
   std::vector<ScenarioMail> mails;
   std::vector<ScenarioMember> members;
   std::vector<ScenarioPrivateRoom> private_rooms;

@@ -55,6 +55,12 @@ TEST(MenuFormTest, MenuTreeInOrder) {
       {2, "itemMChat", "Serve Chat "},
       {2, "Notchat", "Notify Chat"},
       {2, "itemIM", "IM"},
+      {1, "mnuExtras", "Extras"},
+      {2, "itemFairQueue", "Fair Queue"},
+      {2, "itemMemberCap", "Member Cap of 3"},
+      {2, "itemQueueStatus", "Queue Status"},
+      {2, "itemSelfRemoval", "Self Removal"},
+      {2, "itemPosition", "Tell the Place in Line"},
       {1, "fdgbsfdg", "-"},
       {1, "Ignor", "Ignorer"},
       {1, "sdfhfg", "&Online"},
@@ -101,6 +107,30 @@ TEST_F(OperatorCommandsTest, EachTimingItemSetsTheCountdownAndIsTheOnlyOneChecke
       EXPECT_EQ(robot().server.Label25.caption, std::to_string(to)) << kTimingItems[to];
     }
   }
+}
+
+TEST_F(OperatorCommandsTest, ExtrasItemsSwitchTheirExtraAndItsCheckMark) {
+  Start(DefaultScenario());
+  const RobotExtras& x = robot().engine.extras;
+  MenuForm& m = robot().menu_form;
+  EXPECT_FALSE(x.any());
+  Menu("Fair Queue");
+  Menu("Member Cap of 3");
+  Menu("Queue Status");
+  Menu("Self Removal");
+  Menu("Tell the Place in Line");
+  EXPECT_TRUE(x.fair_queue && x.queue_status && x.self_removal && x.position_feedback);
+  EXPECT_EQ(x.member_cap, 3);
+  for (MenuItem* item : {&m.itemFairQueue, &m.itemMemberCap, &m.itemQueueStatus, &m.itemSelfRemoval,
+                         &m.itemPosition}) {
+    EXPECT_TRUE(item->checked) << item->name();
+  }
+  Menu("Member Cap of 3");
+  Menu("Fair Queue");
+  EXPECT_FALSE(x.fair_queue);
+  EXPECT_EQ(x.member_cap, 0);
+  EXPECT_FALSE(m.itemFairQueue.checked || m.itemMemberCap.checked);
+  EXPECT_TRUE(m.itemQueueStatus.checked);
 }
 
 TEST_F(OperatorCommandsTest, ThreeMinutesThenAsAsked) {

@@ -218,6 +218,20 @@ text = ""
   EXPECT_EQ(s.private_rooms[0].full_for, 0);
   EXPECT_FALSE(s.events[0].item);
   EXPECT_FALSE(s.events[1].enter);
+  EXPECT_FALSE(s.robot.fair_queue);
+  EXPECT_EQ(s.robot.member_cap, 0);
+}
+
+TEST(ScenarioTest, RobotTableSwitchesTheExtrasOn) {
+  const Scenario s = LoadOk(
+      "[robot]\nfair_queue = true\nmember_cap = 3\nself_removal = true\nqueue_status = true\n"
+      "position_feedback = true\n"
+      "[[member]]\nname = \"A\"\n");
+  EXPECT_TRUE(s.robot.fair_queue);
+  EXPECT_EQ(s.robot.member_cap, 3);
+  EXPECT_TRUE(s.robot.self_removal);
+  EXPECT_TRUE(s.robot.queue_status);
+  EXPECT_TRUE(s.robot.position_feedback);
 }
 
 TEST(ScenarioTest, LatencyIsFixedOrARange) {
@@ -313,6 +327,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownTopKey", "\n[runn]\nseed = 1\n", "runn", 2, "unknown key"},
         BadCase{"MisspeltKeySuggests", "[run]\nseeed = 3\n", "run.seeed", 2,
                 "did you mean \"seed\""},
+        BadCase{"RobotKeyMisspelt", "[robot]\nfair_que = true\n", "robot.fair_que", 2,
+                "did you mean \"fair_queue\""},
+        BadCase{"RobotFairQueueNotBool", "[robot]\nfair_queue = 1\n", "robot.fair_queue", 2,
+                "true or false"},
+        BadCase{"RobotCapNegative", "\n[robot]\nmember_cap = -1\n", "robot.member_cap", 3,
+                "a whole number from 0 (no cap) to 1000"},
+        BadCase{"RobotCapNotWhole", "[robot]\nmember_cap = 2.5\n", "robot.member_cap", 2,
+                "a whole number"},
+        BadCase{"RobotNotATable", "robot = 3\n", "robot", 1, "a table [robot]"},
         BadCase{"UnknownKeyListsKnown", "[client]\nversion = 3\n", "client.version", 2,
                 "expected one of: generation, screen_name, in_room, latency"},
         BadCase{"SeedNotWhole", "[run]\nseed = 1.5\n", "run.seed", 2, "a whole number >= 0"},

@@ -120,6 +120,14 @@ std::string ScenarioToToml(const sim::Scenario& scenario) {
       out += "]\n";
     }
   }
+  const sim::ScenarioRobot& r = scenario.robot;
+  if (r.fair_queue || r.member_cap > 0 || r.self_removal || r.queue_status ||
+      r.position_feedback) {
+    out += fmt::format(
+        "\n[robot]\nfair_queue = {}\nmember_cap = {}\nself_removal = {}\nqueue_status = {}\n"
+        "position_feedback = {}\n",
+        r.fair_queue, r.member_cap, r.self_removal, r.queue_status, r.position_feedback);
+  }
   for (const sim::ScenarioMail& mail : scenario.mails) {
     out += "\n[[mail]]\n" + MailFields(mail, "\n") + "\n";
   }

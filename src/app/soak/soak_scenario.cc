@@ -93,6 +93,7 @@ class Generator {
   void MakeClientFaults(double from, double to);
   void MakeOperatorMoments(double from, double to);
   void MakeHealing();
+  void MakeExtras(double from, double to);
 
   std::mt19937_64 random_;
   SoakPlan plan_;
@@ -293,6 +294,19 @@ void Generator::MakeHealing() {
   Say(plan_.probe_at, plan_.probe, fmt::format("!{} send {}", kScreenName, plan_.probe_mail));
 }
 
+// Drawn last, so that a seed's other events are the same with the extras as without.
+void Generator::MakeExtras(double from, double to) {
+  if (!Chance(0.5)) return;
+  sim::ScenarioRobot& robot = plan_.scenario.robot;
+  robot.fair_queue = Chance(0.7);
+  robot.member_cap = Chance(0.5) ? Between(1, 4) : 0;
+  robot.queue_status = Chance(0.6);
+  if (!robot.queue_status) return;
+  for (int i = Between(1, 6); i > 0; --i) {
+    Say(Uniform(from, to), Pick(speakers_), fmt::format("!{} queue", kScreenName));
+  }
+}
+
 SoakPlan Generator::Make() {
   MakeClient();
   MakeMembersAndMails();
@@ -310,6 +324,7 @@ SoakPlan Generator::Make() {
   MakeClientFaults(started + 10, 0.4 * d);
   MakeOperatorMoments(started + 5, 0.45 * d);
   MakeHealing();
+  MakeExtras(started, 0.5 * d);
   std::stable_sort(plan_.scenario.events.begin(), plan_.scenario.events.end(),
                    [](const sim::ScenarioEvent& a, const sim::ScenarioEvent& b) { return a.at < b.at; });
   return std::move(plan_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,27 @@ TEST(SoakScenarioTest, WrittenScenarioLoadsBackTheSame) {
   }
   EXPECT_NE(ScenarioToToml(MakeSoakPlan(1, 3600).scenario),
             ScenarioToToml(MakeSoakPlan(2, 3600).scenario));
+}
+
+TEST(SoakScenarioTest, SomeSeedsSwitchTheExtrasOnAndTheFileKeepsThem) {
+  int on = 0;
+  int capped = 0;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    const sim::Scenario scenario = MakeSoakPlan(seed, 3600).scenario;
+    const sim::ScenarioRobot& r = scenario.robot;
+    if (!(r.fair_queue || r.member_cap > 0 || r.queue_status)) continue;
+    ++on;
+    capped += r.member_cap > 0;
+    const sim::ScenarioLoadResult loaded =
+        sim::LoadScenarioText(ScenarioToToml(scenario), "seed.toml");
+    ASSERT_TRUE(loaded.scenario) << seed;
+    EXPECT_EQ(loaded.scenario->robot.fair_queue, r.fair_queue) << seed;
+    EXPECT_EQ(loaded.scenario->robot.member_cap, r.member_cap) << seed;
+    EXPECT_EQ(loaded.scenario->robot.queue_status, r.queue_status) << seed;
+  }
+  EXPECT_GT(on, 5);
+  EXPECT_LT(on, 35);
+  EXPECT_GT(capped, 0);
 }
 
 TEST(SoakScenarioTest, TextsAndSwitchesSurviveTheFile) {
