@@ -80,9 +80,14 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
     (
       export WINEPREFIX="$root/$build_dir/wineprefix-$name"
       make_prefix >/dev/null
+      # A data directory of each run's own: the robot keeps its mail list there, and the
+      # runs go side by side.
+      rm -rf "$e2e_dir/$name.in.data" "$e2e_dir/$name.across.data"
       wine "$build_dir/zorv.exe" simulate "scenarios/$name.toml" --quiet \
+        --data-dir "$e2e_dir/$name.in.data" \
         --events "$e2e_dir/$name.in.jsonl" >"$e2e_dir/$name.in.log" 2>&1
       wine "$build_dir/zorv.exe" simulate "scenarios/$name.toml" --client-process --quiet \
+        --data-dir "$e2e_dir/$name.across.data" \
         --events "$e2e_dir/$name.across.jsonl" >"$e2e_dir/$name.across.log" 2>&1
       wineserver -k 2>/dev/null || true
       python3 tests/win32/compare_events.py "$e2e_dir/$name.in.jsonl" \
