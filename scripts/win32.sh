@@ -32,21 +32,24 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
-# The prefix: made once (wineboot), then told to use no display and restarted so the
+# A prefix: made once (wineboot), then told to use no display and restarted so the
 # wineserver takes the setting.
+make_prefix() {
+  if [ ! -f "$WINEPREFIX/.zorv-headless" ]; then
+    echo "win32.sh: making the Wine prefix $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    # A graceful restart: the wineserver writes the registry out as it ends.
+    wineserver -w || true
+    touch "$WINEPREFIX/.zorv-headless"
+  fi
+}
 export WINEPREFIX="$root/$build_dir/wineprefix"
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$build_dir"
-if [ ! -f "$WINEPREFIX/.zorv-headless" ]; then
-  echo "win32.sh: making the Wine prefix $WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || true
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-  # A graceful restart: the wineserver writes the registry out as it ends.
-  wineserver -w || true
-  touch "$WINEPREFIX/.zorv-headless"
-fi
+make_prefix
 
 if [ "${1:-}" = "run" ]; then
   shift
@@ -62,4 +65,46 @@ echo "win32.sh: running the Win32 tests under $(wine --version)"
 status=0
 wine "$build_dir/zorv_win32_tests.exe" || status=$?
 wineserver -k 2>/dev/null || true
+
+# End to end: each bundled scenario against zorv-client.exe in its own process must give
+# the room lines, mails, refusals and instant messages of its in-process run. They run in
+# real time (minutes), side by side, each in a prefix of its own: the robot finds the
+# client's windows by class, so two clients must not share a wineserver.
+# ZORV_WIN32_E2E=0 leaves them out.
+if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
+  e2e_dir="$root/$build_dir/e2e"
+  mkdir -p "$e2e_dir"
+  scenarios=(demo operator_tour room_buster)
+  pids=()
+  for name in "${scenarios[@]}"; do
+    (
+      export WINEPREFIX="$root/$build_dir/wineprefix-$name"
+      make_prefix >/dev/null
+      # A data directory of each run's own: the robot keeps its mail list there, and the
+      # runs go side by side.
+      rm -rf "$e2e_dir/$name.in.data" "$e2e_dir/$name.across.data"
+      wine "$build_dir/zorv.exe" simulate "scenarios/$name.toml" --quiet \
+        --data-dir "$e2e_dir/$name.in.data" \
+        --events "$e2e_dir/$name.in.jsonl" >"$e2e_dir/$name.in.log" 2>&1
+      wine "$build_dir/zorv.exe" simulate "scenarios/$name.toml" --client-process --quiet \
+        --data-dir "$e2e_dir/$name.across.data" \
+        --events "$e2e_dir/$name.across.jsonl" >"$e2e_dir/$name.across.log" 2>&1
+      wineserver -k 2>/dev/null || true
+      python3 tests/win32/compare_events.py "$e2e_dir/$name.in.jsonl" \
+        "$e2e_dir/$name.across.jsonl" >"$e2e_dir/$name.compare.txt" 2>&1
+    ) &
+    pids+=($!)
+  done
+  echo "win32.sh: running ${scenarios[*]} in process and across processes (real time)"
+  for i in "${!scenarios[@]}"; do
+    name=${scenarios[$i]}
+    if wait "${pids[$i]}"; then
+      echo "win32.sh: $name: $(tail -n 1 "$e2e_dir/$name.compare.txt")"
+    else
+      echo "win32.sh: $name DIFFERS (logs in $e2e_dir):"
+      cat "$e2e_dir/$name.compare.txt"
+      status=1
+    fi
+  done
+fi
 exit $status

@@ -102,9 +102,10 @@ int main(int argc, char** argv) {
       [&world](zorv::Hwnd, HWND, const COPYDATASTRUCT& cds) { return AnswerMemberRequest(world, cds); });
 
   HANDLE quit = args->quit_event ? OpenEventA(SYNCHRONIZE, FALSE, args->quit_event->c_str()) : nullptr;
+  // Lives as long as the loop: each look posts the next by reference to it.
+  std::function<void()> look;
   if (quit != nullptr) {
     // The robot ends the run: looked at a few times a second.
-    std::function<void()> look;
     look = [&] {
       if (WaitForSingleObject(quit, 0) == WAIT_OBJECT_0) {
         loop.Quit();
