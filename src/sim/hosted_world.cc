@@ -1,8 +1,10 @@
 #include "sim/hosted_world.h"
 
+
 #include <utility>
 
 #include "sim/sim_world.h"
+#include "sim/world_events.h"
 
 namespace zorv::sim {
 namespace {
@@ -43,35 +45,11 @@ HostedWorld::HostedWorld(const Scenario& scenario, EventLoop& loop, WindowHost& 
 HostedWorld::~HostedWorld() { client_.Quit(); }
 
 void HostedWorld::RunEvent(const ScenarioEvent& event) {
-  using Kind = ScenarioEvent::Kind;
-  switch (event.kind) {
-    case Kind::kSay:
-      service_.MemberSays(event.who, event.text);
-      break;
-    case Kind::kJoin:
-      service_.MemberJoins(event.who);
-      break;
-    case Kind::kLeave:
-      service_.MemberLeaves(event.who);
-      break;
-    case Kind::kMail:
-      service_.AddMail(event.mail);
-      break;
-    case Kind::kClient:
-      if (event.text == "close-room") client_.CloseRoom();
-      if (event.text == "open-room") client_.OpenRoom();
-      if (event.text == "sign-off") client_.SignOff();
-      if (event.text == "sign-on") {
-        client_.SignOn(scenario_.client && !scenario_.client->screen_name.empty()
-                           ? scenario_.client->screen_name
-                           : std::string(SimWorld::kDefaultScreenName));
-      }
-      if (event.text == "quit") client_.Quit();
-      if (event.text == "start") client_.Start();
-      break;
-    default:  // the operator's actions happen in the robot's process
-      break;
-  }
+  // The operator's actions happen in the robot's process.
+  RunWorldEvent(service_, client_, event,
+                scenario_.client && !scenario_.client->screen_name.empty()
+                    ? scenario_.client->screen_name
+                    : std::string(SimWorld::kDefaultScreenName));
 }
 
 }  // namespace zorv::sim

@@ -1,4 +1,6 @@
 #include "sim/sim_world.h"
+#include "sim/world_events.h"
+
 
 #include <utility>
 
@@ -69,54 +71,23 @@ void SimWorld::KeepHistory(bool keep) {
 }
 
 void SimWorld::RunClientEvent(const std::string& action) {
-  if (action == "close-room") {
-    client_.CloseRoom();
-  } else if (action == "open-room") {
-    client_.OpenRoom();
-  } else if (action == "sign-off") {
-    client_.SignOff();
-  } else if (action == "sign-on") {
-    const std::string name = scenario_.client && !scenario_.client->screen_name.empty()
-                                 ? scenario_.client->screen_name
-                                 : std::string(kDefaultScreenName);
-    client_.SignOn(name);
-  } else if (action == "quit") {
-    client_.Quit();
-  } else if (action == "start") {
-    client_.Start();
-  }
+  sim::RunClientEvent(client_, action, SignOnName());
+}
+
+std::string SimWorld::SignOnName() const {
+  return scenario_.client && !scenario_.client->screen_name.empty()
+             ? scenario_.client->screen_name
+             : std::string(kDefaultScreenName);
 }
 
 void SimWorld::RunEvent(const ScenarioEvent& event) {
-  using Kind = ScenarioEvent::Kind;
-  switch (event.kind) {
-    case Kind::kSay:
-      service_.MemberSays(event.who, event.text);
-      break;
-    case Kind::kJoin:
-      service_.MemberJoins(event.who);
-      break;
-    case Kind::kLeave:
-      service_.MemberLeaves(event.who);
-      break;
-    case Kind::kMail:
-      service_.AddMail(event.mail);
-      break;
-    case Kind::kClient:
-      RunClientEvent(event.text);
-      break;
-    case Kind::kClick:
-    case Kind::kDblClick:
-    case Kind::kPress:
-    case Kind::kType:
-    case Kind::kMenu:
-      if (operator_handler_) {
-        const OperatorHandler handler = operator_handler_;
-        handler(event);
-      } else {
-        waiting_operator_events_.push_back(event);
-      }
-      break;
+  if (RunWorldEvent(service_, client_, event, SignOnName())) return;
+  // The operator's actions go to the robot's windows once they are on screen.
+  if (operator_handler_) {
+    const OperatorHandler handler = operator_handler_;
+    handler(event);
+  } else {
+    waiting_operator_events_.push_back(event);
   }
 }
 

@@ -61,6 +61,8 @@ class SimWorld {
   // and its mails, moved out.
   static Scenario ServicePart(Scenario& scenario);
   void RunEvent(const ScenarioEvent& event);
+  // The screen name a sign-on of the timeline uses.
+  std::string SignOnName() const;
 
   Scenario scenario_;
   EventLoop& loop_;

@@ -51,12 +51,12 @@ class WindowSystemContract : public ::testing::TestWithParam<BackendFactory> {
 
   Hwnd Make(const std::string& class_name, const std::string& caption, Hwnd parent = kNoWindow,
             WindowProc proc = {}) {
-    WindowDescription spec;
-    spec.class_name = class_name;
-    spec.caption = caption;
-    spec.parent = parent;
-    spec.proc = std::move(proc);
-    const Hwnd h = host().CreateWindow(spec);
+    WindowDescription description;
+    description.class_name = class_name;
+    description.caption = caption;
+    description.parent = parent;
+    description.proc = std::move(proc);
+    const Hwnd h = host().CreateWindow(description);
     EXPECT_NE(h, kNoWindow) << class_name;
     if (parent == kNoWindow) made_.push_back(h);
     return h;
@@ -125,10 +125,10 @@ TEST_P(WindowSystemContract, TextCopiesAtMostOneLessThanTheBufferAndANul) {
 
 TEST_P(WindowSystemContract, ListMessagesAndTheirErrorValues) {
   const Hwnd parent = Make("ZorvContractDialog", "d");
-  WindowDescription spec;
-  spec.class_name = "ZorvContractList";
-  spec.parent = parent;
-  const auto list = sim::ListBox::Create(host(), spec, {"one", "three"});
+  WindowDescription description;
+  description.class_name = "ZorvContractList";
+  description.parent = parent;
+  const auto list = sim::ListBox::Create(host(), description, {"one", "three"});
   const Hwnd h = list->hwnd();
   EXPECT_EQ(windows().SendMessage(h, kLbInsertString, 1, Str("two")), 1);
   EXPECT_EQ(windows().SendMessage(h, kLbAddString, 0, Str("four")), 3);
