@@ -71,6 +71,15 @@ bool IsSignedOn(Desktop& desk) {
   return FindWelcomeWindow(desk) != kNoWindow;
 }
 
+ClientSession CurrentClientSession(Desktop& desk) {
+  return {FindClientFrame(desk), FindWelcomeWindow(desk)};
+}
+
+bool IsSameClientSession(Desktop& desk, const ClientSession& session) {
+  return session.welcome != kNoWindow && desk.windows.IsWindow(session.frame) &&
+         FindWelcomeWindow(desk) == session.welcome;
+}
+
 int GetClientVersion(Desktop& desk) {
   const Hwnd welcome = FindWelcomeWindow(desk);
   return findchildbyclass(desk.windows, welcome, "RICHCNTL") == kNoWindow ? 25 : 3;

@@ -50,7 +50,8 @@ bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& c
   return true;
 }
 
-SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, Hwnd frame, WatchDeadMail watch_dead_mail) {
+SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, const ClientSession& session,
+                             WatchDeadMail watch_dead_mail) {
   Desktop& desk = engine.desk;
   SendWatch watch;
   watch.window = sent;
@@ -62,9 +63,9 @@ SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, Hwnd frame, WatchDeadMai
         } else if (watch_dead_mail == WatchDeadMail::kYes && DeadMailBoxIsUp(desk)) {
           watch.outcome = SendOutcome::kDeadMailBox;
         } else if (!desk.windows.IsWindow(sent)) {
-          const bool client_stayed = desk.windows.IsWindow(frame) && IsSignedOn(desk);
-          watch.outcome = sent == kNoWindow || client_stayed ? SendOutcome::kWindowGone
-                                                             : SendOutcome::kClientGone;
+          watch.outcome = sent == kNoWindow || IsSameClientSession(desk, session)
+                              ? SendOutcome::kWindowGone
+                              : SendOutcome::kClientGone;
         } else {
           return false;
         }
@@ -106,11 +107,11 @@ bool DismissErrorWindow(Engine& engine) {
 }
 
 DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served,
-                                Hwnd sent, Hwnd frame, RunMark mark) {
+                                Hwnd sent, const ClientSession& session, RunMark mark) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
   const SendWatch watch = WaitForSendOutcome(
-      engine, sent, frame, served == Served::kYes ? WatchDeadMail::kYes : WatchDeadMail::kNo);
+      engine, sent, session, served == Served::kYes ? WatchDeadMail::kYes : WatchDeadMail::kNo);
   switch (watch.outcome) {
     case SendOutcome::kWindowGone:
       return DeliveryOutcome::kDelivered;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "client/desktop.h"
+#include "client/window_locator.h"
 #include "platform/event_loop.h"
 #include "server/queue_edits.h"
 
@@ -51,9 +52,10 @@ struct SendWatch {
 // watched, the dead-mail box is up). A window gone with the client (quit or signed off)
 // is no delivery. Stop does not end the wait: the outcome of a mail sent is handled
 // before serving ends.
-// `frame` is the client's frame when Send was clicked: a client that quit and started again
-// meanwhile has another, and took nothing.
-SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, Hwnd frame, WatchDeadMail watch_dead_mail);
+// `session` is the client when Send was clicked: a client that quit and started again, or
+// signed off and on again, meanwhile took nothing.
+SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, const ClientSession& session,
+                             WatchDeadMail watch_dead_mail);
 
 // The client's dead-mail box is up.
 bool DeadMailBoxIsUp(Desktop& desk);
@@ -85,6 +87,6 @@ enum class DeliveryOutcome {
 // when it was not served) and a dead mail whose box came late (as CheckDeadMail does).
 // Queue removals happen only while the run of `mark` goes on.
 DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served,
-                                Hwnd sent, Hwnd frame, RunMark mark);
+                                Hwnd sent, const ClientSession& session, RunMark mark);
 
 }  // namespace zorv

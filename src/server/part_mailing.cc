@@ -10,8 +10,9 @@ SendWatch SendMailPart(Engine& engine, const ComposedMail& mail, std::string_vie
                        std::string_view body) {
   SetWindowText(engine.desk, mail.subject, subject);
   SetWindowText(engine.desk, mail.body, body);
+  const ClientSession session = CurrentClientSession(engine.desk);
   SendComposedMail(engine.desk, mail.window);
-  return WaitForSendOutcome(engine, mail.window, FindClientFrame(engine.desk), WatchDeadMail::kNo);
+  return WaitForSendOutcome(engine, mail.window, session, WatchDeadMail::kNo);
 }
 
 void CloseRefusedPart(Engine& engine, Hwnd compose) {

@@ -112,7 +112,7 @@ std::string ListedSubject(const ServerWindow& s, int index) {
 struct Forwarded {
   enum { kForwarded, kTickEnds } result = kTickEnds;
   Hwnd window = kNoWindow;  // the forward window sent
-  Hwnd frame = kNoWindow;   // the client's frame when Send was clicked
+  ClientSession session;     // the client when Send was clicked
 };
 
 // Steps from opening the mail to the notice of a sent mail. kForwarded: the request has
@@ -181,8 +181,8 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
                         ? Next(desk, subject_field)
                         : findchildbyclass(desk.windows, forward_window, "RICHCNTL");
   SetWindowText(desk, body, BuildMailBanner(engine, RequestLine::kInclude, BannerEnding::kPlain));
+  const ClientSession session = CurrentClientSession(desk);
   ClickButton(desk, Next(desk, FindLabel(desk, forward_window, "Send")));
-  const Hwnd frame = FindClientFrame(desk);
   Pause(desk, 0.2);
 
   if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes})) {
@@ -215,7 +215,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
     SendInstantMessage(desk, name, s.Label2.caption + " was sent", s.Text3.text);
   }
   WriteServedCounters(engine);
-  return {Forwarded::kForwarded, forward_window, frame};
+  return {Forwarded::kForwarded, forward_window, session};
 }
 
 }  // namespace
@@ -237,7 +237,7 @@ TickFlow ServeSendRequest(Engine& engine) {
 
   Served served = Served::kNo;
   Hwnd sent = kNoWindow;
-  Hwnd frame = FindClientFrame(desk);
+  ClientSession session = CurrentClientSession(desk);
   if (VbIsNumeric(s.Label2.caption)) {
     const CIntResult index = VbCInt(s.Label2.caption);
     if (index.status != CIntStatus::kOk || index.value < 0 || index.value >= s.List2.ListCount()) {
@@ -248,10 +248,10 @@ TickFlow ServeSendRequest(Engine& engine) {
     if (forwarded.result == Forwarded::kTickEnds) return TickFlow::kEndTick;
     served = Served::kYes;
     sent = forwarded.window;
-    frame = forwarded.frame;
+    session = forwarded.session;
   }
 
-  if (WaitForDelivery(engine, name, served, sent, frame, mark) != DeliveryOutcome::kDelivered)
+  if (WaitForDelivery(engine, name, served, sent, session, mark) != DeliveryOutcome::kDelivered)
     return TickFlow::kEndTick;
   if (served == Served::kYes) {
     Pause(desk, 0.2);

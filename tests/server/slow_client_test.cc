@@ -87,22 +87,47 @@ TEST_F(SlowClientTest, DeadMailBehindAnInstantMessageAnswerIsStillFound) {
   EXPECT_THAT(front_end_.notes(), IsEmpty());
 }
 
-TEST_F(SlowClientTest, AClientThatQuitsRightAfterSendHasDeliveredNothing) {
+// The client goes as soon as it has the Send click, before it has sent the mail: by
+// quitting, or by signing off (and on again before the robot looks, so that a signed-on
+// client alone does not say the mail went).
+struct ClientGoneCase {
+  const char* name;
+  std::vector<std::string> events;  // client events, one second apart
+  bool notify_by_im;
+};
+void PrintTo(const ClientGoneCase& c, std::ostream* os) { *os << c.name; }
+
+class ClientGoneAfterSendTest : public SlowClientTest,
+                                public ::testing::WithParamInterface<ClientGoneCase> {};
+
+TEST_P(ClientGoneAfterSendTest, HasDeliveredNothing) {
   StartServing(ScenarioWithMails({"Elvis", "Queen"}, {}, "flashmail", "0.5"));
+  robot().menu_form.itemIM.checked = GetParam().notify_by_im;
   QueueSend("Alice", "1");
-  // The client goes as soon as it has the Send click.
-  bool quit = false;
+  int happened = 0;
   WhenAddressed("Alice", 0.3, [&] {
-    world().RunClientEvent("quit");
-    quit = true;
+    for (std::size_t i = 0; i < GetParam().events.size(); ++i) {
+      loop_.PostTask(Seconds(static_cast<double>(i)), [&, event = GetParam().events[i]] {
+        world().RunClientEvent(event);
+        ++happened;
+      });
+    }
   });
   Tick();
-  ASSERT_TRUE(quit);
+  RunFor(5);
+  ASSERT_EQ(happened, static_cast<int>(GetParam().events.size()));
   EXPECT_THAT(Mails(), IsEmpty());
   EXPECT_THAT(RobotLines(), Not(Contains(HasSubstr("sent check your box"))));
   EXPECT_THAT(robot().server.List1.items(), IsEmpty());
   EXPECT_THAT(front_end_.notes(), Contains(HasSubstr("not served")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClientGoneAfterSendTest,
+    ::testing::Values(ClientGoneCase{"Quit", {"quit"}, false},
+                      ClientGoneCase{"SignOffAndOn", {"sign-off", "sign-on"}, false},
+                      ClientGoneCase{"SignOffAndOnWhileTheImWaits", {"sign-off", "sign-on"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Stop and Start while the tick waits for a sent mail's outcome: the old tick must not
 // take the new run's first request.
