@@ -19,6 +19,9 @@ RobotWorld::RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settin
   robot_.engine.extras.self_removal = extras.self_removal;
   robot_.engine.extras.queue_status = extras.queue_status;
   robot_.engine.extras.position_feedback = extras.position_feedback;
+  robot_.engine.extras.flood_lines = extras.flood_lines;
+  robot_.engine.extras.flood_seconds = extras.flood_seconds;
+  robot_.engine.extras.flood_cooldown = extras.flood_cooldown;
   ShowExtras(robot_.engine);
 }
 

@@ -15,6 +15,8 @@ namespace zorv {
 namespace {
 
 constexpr std::string_view kImCaption = "Send Instant Message";
+// How many seconds an answer that came too late is looked for.
+constexpr int kLateAnswerLooks = 60;
 
 void SetText(Desktop& desk, Hwnd window, std::string_view text) {
   const std::string copy(text);
@@ -76,6 +78,51 @@ void CloseLateAcknowledgement(Desktop& desk, int looks_left) {
 }
 
 
+// The box among the client's that answers an instant message to `recipient`, or none.
+Hwnd FindAnswerFor(Desktop& desk, std::string_view recipient) {
+  for (Hwnd box : ClientMessageBoxes(desk)) {
+    const ImAnswer answer = ReadImAnswer(desk, box);
+    if (answer.kind != ImAnswer::kNone && EqualsIgnoreCase(answer.name, recipient)) return box;
+  }
+  return kNoWindow;
+}
+
+// Dismisses the answer and tells the room, as when it came in time.
+void TellUndelivered(Desktop& desk, Hwnd reply, std::string_view recipient, std::string_view text,
+                     std::string_view decoration) {
+  const ImAnswer answer = ReadImAnswer(desk, reply);
+  const std::string_view notice =
+      answer.kind == ImAnswer::kCannotReceive ? " ims-off but " : " ghosting but ";
+  ClickButton(desk, findchildbytitle(desk.windows, reply, "OK"));
+  desk.windows.SendMessage(FindDocument(desk, kImCaption), kWmClose, 0, 0);
+  std::string line(decoration);
+  line += " ";
+  line += LowerCp1252(recipient);
+  line += notice;
+  line += text;
+  SendChatLine(desk, line);
+}
+
+// The client may answer after the robot has stopped looking; such an answer left up
+// would stay until a later message to someone else. It is looked for once a second for
+// a while, without holding up the robot, and dealt with as one in time. A later message
+// to the same member may take it first: then there is nothing left to find.
+void LookForLateAnswer(Desktop& desk, std::string recipient, std::string text,
+                       std::string decoration, int looks_left) {
+  desk.loop.PostTask(std::chrono::seconds(1), [&desk, recipient = std::move(recipient),
+                                               text = std::move(text),
+                                               decoration = std::move(decoration),
+                                               looks_left]() mutable {
+    const Hwnd reply = FindAnswerFor(desk, recipient);
+    if (reply != kNoWindow) {
+      TellUndelivered(desk, reply, recipient, text, decoration);
+    } else if (looks_left > 1) {
+      LookForLateAnswer(desk, std::move(recipient), std::move(text), std::move(decoration),
+                        looks_left - 1);
+    }
+  });
+}
+
 }  // namespace
 
 Hwnd OpenInstantMessageWindow(Desktop& desk) {
@@ -121,6 +168,12 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
     }
   }
   Pause(desk, 0.2);
+  if (reply == kNoWindow) {
+    // Delivered, and the window is the client's; or the answer is still on its way.
+    LookForLateAnswer(desk, std::string(recipient), std::string(text), std::string(decoration),
+                      kLateAnswerLooks);
+    return;
+  }
   const ImAnswer answer = ReadImAnswer(desk, reply);
   std::string_view notice;
   if (answer.kind == ImAnswer::kCannotReceive) {
@@ -128,7 +181,7 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
   } else if (answer.kind == ImAnswer::kNotSignedOn) {
     notice = " ghosting but ";
   } else {
-    return;  // delivered; the window is the client's
+    return;  // the answer went meanwhile
   }
   ClickButton(desk, findchildbytitle(desk.windows, reply, "OK"));
   desk.windows.SendMessage(im, kWmClose, 0, 0);

@@ -40,8 +40,9 @@ void ExitProgram(Engine& engine, CommandHost& host);
 void ToggleMenuPause(Engine& engine);
 
 // The Extras submenu: each item switches its extra on or off; ShowExtras puts the check
-// marks where the settings are (also after a scenario set them).
-enum class ExtraChoice { kFairQueue, kMemberCap, kQueueStatus, kSelfRemoval, kPosition };
+// marks where the settings are (also after a scenario set them). Flood ignore switched off
+// lets the members it ignores back in.
+enum class ExtraChoice { kFairQueue, kMemberCap, kQueueStatus, kSelfRemoval, kPosition, kFlood };
 void ToggleExtra(Engine& engine, ExtraChoice extra);
 void ShowExtras(Engine& engine);
 

@@ -5,6 +5,7 @@
 
 #include "commands/menu_commands.h"
 #include "server/engine.h"
+#include "server/flood_watch.h"
 
 namespace zorv {
 
@@ -53,6 +54,16 @@ void ToggleExtra(Engine& engine, ExtraChoice extra) {
     case ExtraChoice::kQueueStatus: x.queue_status = !x.queue_status; break;
     case ExtraChoice::kSelfRemoval: x.self_removal = !x.self_removal; break;
     case ExtraChoice::kPosition: x.position_feedback = !x.position_feedback; break;
+    case ExtraChoice::kFlood:
+      if (x.flood_ignore_on()) {
+        x.flood_lines = 0;
+        EndFloodIgnores(engine);
+      } else {
+        x.flood_lines = kMenuFloodLines;
+        x.flood_seconds = kMenuFloodSeconds;
+        x.flood_cooldown = kMenuFloodCooldown;
+      }
+      break;
   }
   ShowExtras(engine);
 }
@@ -67,6 +78,12 @@ void ShowExtras(Engine& engine) {
   m.itemQueueStatus.checked = x.queue_status;
   m.itemSelfRemoval.checked = x.self_removal;
   m.itemPosition.checked = x.position_feedback;
+  m.itemFlood.checked = x.flood_ignore_on();
+  const bool flood = x.flood_ignore_on();
+  m.itemFlood.caption =
+      "Flood Ignore (" + std::to_string(flood ? x.flood_lines : kMenuFloodLines) + " in " +
+      std::to_string(flood ? x.flood_seconds : kMenuFloodSeconds) + " s for " +
+      std::to_string(flood ? x.flood_cooldown : kMenuFloodCooldown) + " s)";
 }
 
 void MinimizeMainWindow(Engine& engine) {

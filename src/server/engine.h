@@ -7,6 +7,7 @@
 
 #include "client/desktop.h"
 #include "server/extras.h"
+#include "server/flood_watch.h"
 #include "server/menu_form.h"
 #include "server/server_window.h"
 #include "server/shared_flags.h"
@@ -56,6 +57,7 @@ struct Engine {
   // The extras the operator switched on, and whose turn it is under the fair queue.
   RobotExtras extras{};
   FairTurns fair_turns{};
+  FloodWatch flood{};
   // The SEND entry the serving section is at; it leaves the queue as served or dropped.
   std::string send_in_service{};
 

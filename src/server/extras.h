@@ -20,14 +20,25 @@ struct RobotExtras {
   bool queue_status = false;
   // A SEND or find let into its queue is told its place there.
   bool position_feedback = false;
+  // More than flood_lines requests of one member within flood_seconds put that member on
+  // the ban list for flood_cooldown seconds (flood_lines or flood_cooldown 0: off).
+  int flood_lines = 0;
+  int flood_seconds = 10;
+  int flood_cooldown = 300;
 
+  bool flood_ignore_on() const { return flood_lines > 0 && flood_seconds > 0 && flood_cooldown > 0; }
   bool any() const {
-    return fair_queue || member_cap > 0 || self_removal || queue_status || position_feedback;
+    return fair_queue || member_cap > 0 || self_removal || queue_status || position_feedback ||
+           flood_ignore_on();
   }
 };
 
 // The cap the "Member Cap" menu item switches on.
 inline constexpr int kMenuMemberCap = 3;
+// What the "Flood Ignore" menu item switches on.
+inline constexpr int kMenuFloodLines = 6;
+inline constexpr int kMenuFloodSeconds = 10;
+inline constexpr int kMenuFloodCooldown = 300;
 
 // Whose turn it is under the fair queue: the members in the order they were last served
 // (upper case, the longest-waiting first). A member never served goes before them all.

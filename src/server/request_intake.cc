@@ -7,6 +7,7 @@
 #include "platform/window_system.h"
 #include "server/engine.h"
 #include "server/extras.h"
+#include "server/flood_watch.h"
 #include "server/member_commands.h"
 #include "server/server_state.h"
 
@@ -82,6 +83,7 @@ void TakeChatText(Engine& engine, std::string_view line) {
 
   const std::string name = GetScreenName(engine.desk);
   if (!StartsWithIgnoreCase(text, "!" + name)) return;
+  if (FloodTrips(engine, speaker)) return;
   // Like "FIND *" and "SEND *".
   const std::string command = UpperCp1252(MidFrom(text, name.size() + 3));
   if (command.starts_with("FIND ")) {

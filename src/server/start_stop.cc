@@ -10,6 +10,7 @@
 #include "client/window_search.h"
 #include "server/request_intake.h"
 #include "server/engine.h"
+#include "server/flood_watch.h"
 #include "server/queue_edits.h"
 #include "server/room_notices.h"
 
@@ -111,6 +112,8 @@ void StopServer(Engine& engine) {
   if (server.Label20.caption == kPausedIndicator) server.Label20.caption = "Pause";
   AnnounceStop(engine);
   server.ServingEnabled = false;
+  // Nothing is counted while stopped: the flood-ignored members are let back in now.
+  EndFloodIgnores(engine);
   server.Label11.caption = "0";
   SetTimers(server, false);
   server.Label14.caption = "1";

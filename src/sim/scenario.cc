@@ -275,6 +275,9 @@ class Reader {
   bool ReadRun(const Table& t, Scenario* scenario);
   bool ReadClient(const Table& t, ScenarioClient* client);
   bool ReadRobot(const Table& t, ScenarioRobot* robot);
+  // An optional whole number of [robot] from 0 to `most`.
+  bool RobotNumber(const Table& t, std::string_view key, int most, std::string_view expected,
+                   int* out);
   bool ReadLatency(const toml::node& node, const std::string& key, ScenarioClient* client);
   bool ReadSpikes(const toml::node& node, const std::string& key, ScenarioClient* client);
   bool ReadNeverOpens(const toml::node& node, const std::string& key, ScenarioClient* client);
@@ -570,7 +573,7 @@ bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
 
 bool Reader::ReadRobot(const Table& t, ScenarioRobot* robot) {
   if (!CheckKeys(t, {"fair_queue", "member_cap", "self_removal", "queue_status",
-                     "position_feedback"})) {
+                     "position_feedback", "flood_lines", "flood_seconds", "flood_cooldown"})) {
     return false;
   }
   if (!OptionalBool(t, "fair_queue", &robot->fair_queue) ||
@@ -579,13 +582,25 @@ bool Reader::ReadRobot(const Table& t, ScenarioRobot* robot) {
       !OptionalBool(t, "queue_status", &robot->queue_status)) {
     return false;
   }
-  if (const toml::node* node = t.Find("member_cap")) {
-    const auto* value = node->as_integer();
-    if (!value || value->get() < 0 || value->get() > 1000) {
-      return Wrong(*node, t.KeyPath("member_cap"), "a whole number from 0 (no cap) to 1000");
-    }
-    robot->member_cap = static_cast<int>(value->get());
+  return RobotNumber(t, "member_cap", 1000, "a whole number from 0 (no cap) to 1000",
+                     &robot->member_cap) &&
+         RobotNumber(t, "flood_lines", 1000, "a whole number from 0 (off) to 1000",
+                     &robot->flood_lines) &&
+         RobotNumber(t, "flood_seconds", 3600, "a whole number of seconds from 0 (off) to 3600",
+                     &robot->flood_seconds) &&
+         RobotNumber(t, "flood_cooldown", 86400,
+                     "a whole number of seconds from 0 (off) to 86400", &robot->flood_cooldown);
+}
+
+bool Reader::RobotNumber(const Table& t, std::string_view key, int most,
+                         std::string_view expected, int* out) {
+  const toml::node* node = t.Find(key);
+  if (!node) return true;
+  const auto* value = node->as_integer();
+  if (!value || value->get() < 0 || value->get() > most) {
+    return Wrong(*node, t.KeyPath(key), expected);
   }
+  *out = static_cast<int>(value->get());
   return true;
 }
 

@@ -61,6 +61,9 @@ struct ScenarioRobot {
   bool self_removal = false;  // "!name remove" / "!name remove 3"
   bool queue_status = false;  // "!name queue"
   bool position_feedback = false;  // a queued request is told its place
+  int flood_lines = 0;        // more than this many requests of one member ...
+  int flood_seconds = 10;     // ... within this many seconds ...
+  int flood_cooldown = 300;   // ... and the member is ignored this long; 0 = off
 };
 
 struct ScenarioEvent {

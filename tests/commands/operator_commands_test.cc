@@ -61,6 +61,7 @@ TEST(MenuFormTest, MenuTreeInOrder) {
       {2, "itemQueueStatus", "Queue Status"},
       {2, "itemSelfRemoval", "Self Removal"},
       {2, "itemPosition", "Tell the Place in Line"},
+      {2, "itemFlood", "Flood Ignore (6 in 10 s for 300 s)"},
       {1, "fdgbsfdg", "-"},
       {1, "Ignor", "Ignorer"},
       {1, "sdfhfg", "&Online"},
@@ -119,10 +120,14 @@ TEST_F(OperatorCommandsTest, ExtrasItemsSwitchTheirExtraAndItsCheckMark) {
   Menu("Queue Status");
   Menu("Self Removal");
   Menu("Tell the Place in Line");
+  Menu("Flood Ignore (6 in 10 s for 300 s)");
   EXPECT_TRUE(x.fair_queue && x.queue_status && x.self_removal && x.position_feedback);
   EXPECT_EQ(x.member_cap, 3);
+  EXPECT_EQ(x.flood_lines, 6);
+  EXPECT_EQ(x.flood_seconds, 10);
+  EXPECT_EQ(x.flood_cooldown, 300);
   for (MenuItem* item : {&m.itemFairQueue, &m.itemMemberCap, &m.itemQueueStatus, &m.itemSelfRemoval,
-                         &m.itemPosition}) {
+                         &m.itemPosition, &m.itemFlood}) {
     EXPECT_TRUE(item->checked) << item->name();
   }
   Menu("Member Cap of 3");
@@ -131,6 +136,8 @@ TEST_F(OperatorCommandsTest, ExtrasItemsSwitchTheirExtraAndItsCheckMark) {
   EXPECT_EQ(x.member_cap, 0);
   EXPECT_FALSE(m.itemFairQueue.checked || m.itemMemberCap.checked);
   EXPECT_TRUE(m.itemQueueStatus.checked);
+  Menu("Flood Ignore (6 in 10 s for 300 s)");
+  EXPECT_FALSE(x.flood_ignore_on() || m.itemFlood.checked);
 }
 
 TEST_F(OperatorCommandsTest, ThreeMinutesThenAsAsked) {

@@ -120,30 +120,29 @@ INSTANTIATE_TEST_SUITE_P(, SequenceRaceImSwitch,
                                                     true}),
                          RaceName);
 
-// The requester's instant message: its answer is looked for once, 0.4 s after the Send
-// click (the click's own 0.1 s and a pause of 0.3 s), the top of the demo's range.
+// The requester's instant message: its answer is looked for 0.4 s after the Send click
+// (the click's own 0.1 s and a pause of 0.3 s), the top of the demo's range. One that comes
+// later is found by the looks once a second after it: the room is told all the same and
+// the answer does not stay on screen.
 class SequenceRaceImReply : public SequenceRace {};
 
-TEST_P(SequenceRaceImReply, AnswerMustComeBeforeTheLook) {
+TEST_P(SequenceRaceImReply, AnswerInTimeOrLateIsDismissedAndTold) {
   ASSERT_NO_FATAL_FAILURE(GetMail());
   Menu("itemIM");
   QueueSend("Dave", "0");
   EXPECT_THAT(ServeQueue(), ElementsAre("go on"));
   ASSERT_EQ(service().instant_messages().size(), 1u);
   EXPECT_FALSE(service().instant_messages()[0].delivered);
-  if (GetParam().works) {
-    EXPECT_THAT(RoomLines(), ElementsAre("ZorvBot: •§• dave ims-off but 0 was sent"));
-    EXPECT_THAT(TopLevels(), IsEmpty());
-  } else {
-    // Taken as delivered: nobody is told, and the client's answer stays on screen.
-    EXPECT_THAT(RoomLines(), IsEmpty());
-    EXPECT_THAT(TopLevels(), ElementsAre("#32770: America Online"));
-  }
+  RunFor(10);
+  EXPECT_THAT(RoomLines(), ElementsAre("ZorvBot: •§• dave ims-off but 0 was sent"));
+  EXPECT_THAT(TopLevels(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(, SequenceRaceImReply,
                          ::testing::Values(RaceCase{"At400ms", MailSource::kFlashMail, 0.4, true},
                                            RaceCase{"At410ms", MailSource::kFlashMail, 0.41,
+                                                    false},
+                                           RaceCase{"At2500ms", MailSource::kFlashMail, 2.5,
                                                     false}),
                          RaceName);
 

@@ -220,18 +220,22 @@ text = ""
   EXPECT_FALSE(s.events[1].enter);
   EXPECT_FALSE(s.robot.fair_queue);
   EXPECT_EQ(s.robot.member_cap, 0);
+  EXPECT_EQ(s.robot.flood_lines, 0);  // flood ignore off
 }
 
 TEST(ScenarioTest, RobotTableSwitchesTheExtrasOn) {
   const Scenario s = LoadOk(
       "[robot]\nfair_queue = true\nmember_cap = 3\nself_removal = true\nqueue_status = true\n"
-      "position_feedback = true\n"
+      "position_feedback = true\nflood_lines = 6\nflood_seconds = 12\nflood_cooldown = 90\n"
       "[[member]]\nname = \"A\"\n");
   EXPECT_TRUE(s.robot.fair_queue);
   EXPECT_EQ(s.robot.member_cap, 3);
   EXPECT_TRUE(s.robot.self_removal);
   EXPECT_TRUE(s.robot.queue_status);
   EXPECT_TRUE(s.robot.position_feedback);
+  EXPECT_EQ(s.robot.flood_lines, 6);
+  EXPECT_EQ(s.robot.flood_seconds, 12);
+  EXPECT_EQ(s.robot.flood_cooldown, 90);
 }
 
 TEST(ScenarioTest, LatencyIsFixedOrARange) {
@@ -335,6 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "a whole number from 0 (no cap) to 1000"},
         BadCase{"RobotCapNotWhole", "[robot]\nmember_cap = 2.5\n", "robot.member_cap", 2,
                 "a whole number"},
+        BadCase{"RobotFloodLinesNegative", "[robot]\nflood_lines = -6\n", "robot.flood_lines", 2,
+                "a whole number from 0 (off) to 1000"},
+        BadCase{"RobotFloodSecondsNotWhole", "[robot]\n\nflood_seconds = 2.5\n",
+                "robot.flood_seconds", 3, "a whole number of seconds"},
+        BadCase{"RobotFloodCooldownTooLong", "[robot]\nflood_cooldown = 86401\n",
+                "robot.flood_cooldown", 2, "from 0 (off) to 86400"},
         BadCase{"RobotNotATable", "robot = 3\n", "robot", 1, "a table [robot]"},
         BadCase{"UnknownKeyListsKnown", "[client]\nversion = 3\n", "client.version", 2,
                 "expected one of: generation, screen_name, in_room, latency"},

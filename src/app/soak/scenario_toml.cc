@@ -122,11 +122,15 @@ std::string ScenarioToToml(const sim::Scenario& scenario) {
   }
   const sim::ScenarioRobot& r = scenario.robot;
   if (r.fair_queue || r.member_cap > 0 || r.self_removal || r.queue_status ||
-      r.position_feedback) {
+      r.position_feedback || r.flood_lines > 0) {
     out += fmt::format(
         "\n[robot]\nfair_queue = {}\nmember_cap = {}\nself_removal = {}\nqueue_status = {}\n"
         "position_feedback = {}\n",
         r.fair_queue, r.member_cap, r.self_removal, r.queue_status, r.position_feedback);
+    if (r.flood_lines > 0) {
+      out += fmt::format("flood_lines = {}\nflood_seconds = {}\nflood_cooldown = {}\n",
+                         r.flood_lines, r.flood_seconds, r.flood_cooldown);
+    }
   }
   for (const sim::ScenarioMail& mail : scenario.mails) {
     out += "\n[[mail]]\n" + MailFields(mail, "\n") + "\n";

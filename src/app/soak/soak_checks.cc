@@ -56,6 +56,8 @@ void SoakChecks::OnRecord(const sim::EventRecorder::Record& record) {
   const nlohmann::json& event = record.event;
   const std::string type = event.value("type", std::string());
   const double t = record.t;
+  // A removal takes the member's requests out of the queue as the line is heard.
+  if (type == "room") NoteRemoval(t, Text(event, "who"), Text(event, "text"));
   LookAtQueues(t);
   if (type == "room") {
     OnRoomLine(t, Text(event, "who"), Text(event, "text"));
@@ -111,7 +113,7 @@ void SoakChecks::LookAtQueues(double t) {
     const CIntResult index = VbCInt(it->argument);
     const bool wants_mail = index.status == CIntStatus::kOk && index.value >= 0 &&
                             index.value < most_mails_listed_;
-    if (it->epoch == epoch_ && wants_mail) {
+    if (it->epoch == epoch_ && wants_mail && !RemovedByMember(*it)) {
       MemberLog& member = Log(it->member);
       if (member.unmatched_outcomes > 0) {
         --member.unmatched_outcomes;
@@ -149,6 +151,29 @@ void SoakChecks::Outcome(double t, const std::string& member, bool from_service)
   } else {
     ++log.unmatched_outcomes;
   }
+}
+
+void SoakChecks::NoteRemoval(double t, const std::string& who, const std::string& text) {
+  if (!plan_.scenario.robot.self_removal || !plan_.scenario.client) return;
+  const std::string prefix = "!" + UpperCp1252(plan_.scenario.client->screen_name) + " ";
+  const std::string upper = UpperCp1252(TrimTrailingBlanks(text));
+  if (!upper.starts_with(prefix)) return;
+  const std::string command = upper.substr(prefix.size());
+  if (command == "REMOVE") {
+    Log(who).removals.emplace_back(t, "");
+  } else if (command.starts_with("REMOVE ")) {
+    Log(who).removals.emplace_back(t, command.substr(7));
+  }
+}
+
+// Whether the member took the request back themselves: that is its outcome.
+bool SoakChecks::RemovedByMember(const Tracked& request) const {
+  const auto log = members_.find(Key(request.member));
+  if (log == members_.end()) return false;
+  for (const auto& [at, argument] : log->second.removals) {
+    if (at >= request.accepted_at && (argument.empty() || argument == request.argument)) return true;
+  }
+  return false;
 }
 
 void SoakChecks::OnRoomLine(double t, const std::string& who, const std::string& text) {
@@ -351,6 +376,14 @@ std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
       Violation(end_time, fmt::format("the client holds {} window(s) the robot opened and left "
                                       "(mail, forward or compose, profile, error, message box)",
                                       left));
+    }
+  }
+  // A member ignored for flooding is let back in when the cool-down ends.
+  for (const FloodWatch::Ignored& ignored : robot_.engine.flood.ignored) {
+    if (ToSeconds(ignored.until) + 1 < end_time) {
+      Violation(ToSeconds(ignored.until),
+                fmt::format("{} was still ignored for flooding after the cool-down",
+                            Cp1252ToUtf8(ignored.name)));
     }
   }
   if (world_.client().registry().windows().size() > 200) {

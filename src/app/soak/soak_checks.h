@@ -50,6 +50,8 @@ class SoakChecks {
     bool refused_full = false;
     bool refused_dead = false;
     std::map<std::string, int> compose_subjects;
+    // The member's own "remove" lines: when said, and the SEND's argument ("" for all).
+    std::vector<std::pair<double, std::string>> removals;
     // The mails asked for and not yet forwarded: the index and the subject it listed then
     // ("" while the list was being built).
     std::vector<std::pair<int, std::string>> asked;
@@ -60,6 +62,8 @@ class SoakChecks {
   void LookAtQueues(double t);
   void Outcome(double t, const std::string& member, bool from_service);
   void OnRoomLine(double t, const std::string& who, const std::string& text);
+  void NoteRemoval(double t, const std::string& who, const std::string& text);
+  bool RemovedByMember(const Tracked& request) const;
   void OnRobotLine(double t, const std::string& text);
   void OnMail(double t, const nlohmann::json& event);
   void OnRefused(double t, const nlohmann::json& event);

@@ -301,9 +301,33 @@ void Generator::MakeExtras(double from, double to) {
   robot.fair_queue = Chance(0.7);
   robot.member_cap = Chance(0.5) ? Between(1, 4) : 0;
   robot.queue_status = Chance(0.6);
-  if (!robot.queue_status) return;
-  for (int i = Between(1, 6); i > 0; --i) {
-    Say(Uniform(from, to), Pick(speakers_), fmt::format("!{} queue", kScreenName));
+  if (robot.queue_status) {
+    for (int i = Between(1, 6); i > 0; --i) {
+      Say(Uniform(from, to), Pick(speakers_), fmt::format("!{} queue", kScreenName));
+    }
+  }
+  // Drawn after the ones above, so that those stay as they were for every seed.
+  robot.position_feedback = Chance(0.5);
+  robot.self_removal = Chance(0.4);
+  if (robot.self_removal) {
+    for (int i = Between(1, 4); i > 0; --i) {
+      Say(Uniform(from, to), Pick(speakers_),
+          Chance(0.5) ? fmt::format("!{} remove", kScreenName)
+                      : fmt::format("!{} remove {}", kScreenName, Between(0, 8)));
+    }
+  }
+  if (Chance(0.4)) {
+    robot.flood_lines = Between(3, 8);
+    robot.flood_seconds = Between(5, 20);
+    robot.flood_cooldown = Pick(std::array{30, 120, 300});
+    // One member asks faster than that, now and then.
+    for (int burst = Between(1, 3); burst > 0; --burst) {
+      const double start = Uniform(from, to);
+      const std::string who = Pick(speakers_);
+      for (int k = robot.flood_lines + Between(0, 6); k >= 0; --k) {
+        Say(start + 0.4 * k, who, fmt::format("!{} send {}", kScreenName, Between(0, 20)));
+      }
+    }
   }
 }
 

@@ -41,22 +41,34 @@ TEST(SoakScenarioTest, WrittenScenarioLoadsBackTheSame) {
 TEST(SoakScenarioTest, SomeSeedsSwitchTheExtrasOnAndTheFileKeepsThem) {
   int on = 0;
   int capped = 0;
+  int flood = 0;
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     const sim::Scenario scenario = MakeSoakPlan(seed, 3600).scenario;
     const sim::ScenarioRobot& r = scenario.robot;
-    if (!(r.fair_queue || r.member_cap > 0 || r.queue_status)) continue;
+    if (!(r.fair_queue || r.member_cap > 0 || r.queue_status || r.position_feedback ||
+          r.self_removal || r.flood_lines > 0)) {
+      continue;
+    }
     ++on;
     capped += r.member_cap > 0;
+    flood += r.flood_lines > 0;
     const sim::ScenarioLoadResult loaded =
         sim::LoadScenarioText(ScenarioToToml(scenario), "seed.toml");
     ASSERT_TRUE(loaded.scenario) << seed;
-    EXPECT_EQ(loaded.scenario->robot.fair_queue, r.fair_queue) << seed;
-    EXPECT_EQ(loaded.scenario->robot.member_cap, r.member_cap) << seed;
-    EXPECT_EQ(loaded.scenario->robot.queue_status, r.queue_status) << seed;
+    const sim::ScenarioRobot& back = loaded.scenario->robot;
+    EXPECT_EQ(back.fair_queue, r.fair_queue) << seed;
+    EXPECT_EQ(back.member_cap, r.member_cap) << seed;
+    EXPECT_EQ(back.queue_status, r.queue_status) << seed;
+    EXPECT_EQ(back.position_feedback, r.position_feedback) << seed;
+    EXPECT_EQ(back.self_removal, r.self_removal) << seed;
+    EXPECT_EQ(back.flood_lines, r.flood_lines) << seed;
+    EXPECT_EQ(back.flood_seconds, r.flood_seconds) << seed;
+    EXPECT_EQ(back.flood_cooldown, r.flood_cooldown) << seed;
   }
   EXPECT_GT(on, 5);
   EXPECT_LT(on, 35);
   EXPECT_GT(capped, 0);
+  EXPECT_GT(flood, 0);
 }
 
 TEST(SoakScenarioTest, TextsAndSwitchesSurviveTheFile) {
