@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClientGoneCase{"Quit", {"quit"}, false},
                       ClientGoneCase{"SignOffAndOn", {"sign-off", "sign-on"}, false},
                       ClientGoneCase{"SignOffAndOnWhileTheImWaits", {"sign-off", "sign-on"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Stop and Start while the tick waits for a sent mail's outcome: the old tick must not
 // take the new run's first request.
