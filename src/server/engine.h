@@ -8,6 +8,7 @@
 #include "client/desktop.h"
 #include "server/extras.h"
 #include "server/flood_watch.h"
+#include "server/member_answers.h"
 #include "server/menu_form.h"
 #include "server/server_window.h"
 #include "server/shared_flags.h"
@@ -58,6 +59,7 @@ struct Engine {
   RobotExtras extras{};
   FairTurns fair_turns{};
   FloodWatch flood{};
+  AnswerOutbox answers{};
   // The SEND entry the serving section is at; it leaves the queue as served or dropped.
   std::string send_in_service{};
 

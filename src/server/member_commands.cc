@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "client/chat_room.h"
-#include "client/instant_messages.h"
 #include "platform/text.h"
 #include "server/engine.h"
 #include "server/extras.h"
@@ -66,7 +65,7 @@ void TellMember(Engine& engine, const std::string& member, const std::string& wo
   if (engine.menu.Notchat.checked) {
     SendChatLine(engine.desk, decoration + " " + LowerCp1252(member) + " " + words);
   } else if (engine.menu.itemIM.checked) {
-    SendInstantMessage(engine.desk, member, decoration + " " + words, decoration);
+    QueueInstantAnswer(engine, member, words);
   }
 }
 

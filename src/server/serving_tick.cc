@@ -33,6 +33,8 @@ class TickMark {
 void ServingTick(Engine& engine) {
   const TickMark mark(engine);
   if (!mark.entered()) return;
+  // An extra's instant answer is going out: its window and the tick's would mix.
+  if (engine.answers.sending) return;
   ++engine.ticks_begun;
   // Get Mail is rebuilding the mail list and its file: the queues wait for them.
   if (engine.building_mail_list) return;

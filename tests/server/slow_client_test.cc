@@ -14,6 +14,7 @@
 #include "serving_fixture.h"
 #include "server/engine.h"
 #include "server/list_mailing.h"
+#include "server/request_intake.h"
 #include "server/mail_list_builder.h"
 #include "server/serve_send_request.h"
 #include "server/start_stop.h"
@@ -127,6 +128,60 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClientGoneCase{"Quit", {"quit"}, false},
                       ClientGoneCase{"SignOffAndOn", {"sign-off", "sign-on"}, false},
                       ClientGoneCase{"SignOffAndOnWhileTheImWaits", {"sign-off", "sign-on"}, true}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A member's request heard while the robot is at a client step of its own, with its place
+// in line told by instant message: the answer waits for the serving step, so the two
+// messages never share the client's one Send Instant Message window.
+struct AnswerDuringStepCase {
+  const char* name;
+  const char* step_window;  // the window that shows the robot is at its step
+  const char* to_label;     // the label before the recipient's box
+  const char* answer;       // Bob's answer: Alice's request has left the queue or not
+};
+void PrintTo(const AnswerDuringStepCase& c, std::ostream* os) { *os << c.name; }
+
+class InstantAnswerDuringStepTest : public SlowClientTest,
+                                    public ::testing::WithParamInterface<AnswerDuringStepCase> {};
+
+TEST_P(InstantAnswerDuringStepTest, WaitsForTheStep) {
+  StartServing(ScenarioWithMails({"Elvis", "Queen"}, {}, "flashmail", "0.5"));
+  robot().menu_form.Notchat.checked = false;
+  robot().menu_form.itemIM.checked = true;
+  engine().extras.position_feedback = true;
+  QueueSend("Alice", "0");
+  bool heard = false;
+  watch_ = [&] {
+    const Hwnd step = FindDocument(desk(), GetParam().step_window);
+    const Hwnd label = FindLabel(desk(), step, GetParam().to_label);
+    const Hwnd to = desk().windows.GetWindow(label, kGwHwndNext);
+    if (step != kNoWindow && label != kNoWindow && ReadWindowText(desk(), to) == "Alice") {
+      TakeChatText(engine(), "\r\nBob:\t!ZorvBot send 1");
+      heard = true;
+      return;
+    }
+    loop_.PostTask(Seconds(0.01), watch_);
+  };
+  loop_.PostTask(Duration::zero(), watch_);
+  Tick();
+  RunFor(10);
+  ASSERT_TRUE(heard);
+  std::vector<std::string> ims;
+  for (const auto& im : Ims()) {
+    ims.push_back(im["to"].get<std::string>() + ": " + im["text"].get<std::string>());
+  }
+  EXPECT_THAT(ims, ElementsAre("Alice: 0 was sent", std::string("Bob: ") + GetParam().answer));
+  EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Elvis"));
+  EXPECT_EQ(MessageBoxUp(), kNoWindow);
+  EXPECT_EQ(FindDocument(desk(), "Send Instant Message"), kNoWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, InstantAnswerDuringStepTest,
+    ::testing::Values(AnswerDuringStepCase{"Forward", "Fwd: Elvis", "To:",
+                                           "•§• send queued, number 2 in line"},
+                      AnswerDuringStepCase{"WasSentMessage", "Send Instant Message", "To:",
+                                           "•§• send queued, number 1 in line"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Stop and Start while the tick waits for a sent mail's outcome: the old tick must not

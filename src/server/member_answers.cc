@@ -1,0 +1,53 @@
+#include "server/member_answers.h"
+
+#include <utility>
+
+#include "client/instant_messages.h"
+#include "server/engine.h"
+
+namespace zorv {
+namespace {
+
+constexpr double kBusyRetrySeconds = 1.0;
+
+void PostLook(Engine& engine, Duration delay);
+
+void SendWaitingAnswers(Engine& engine) {
+  AnswerOutbox& outbox = engine.answers;
+  outbox.look = 0;
+  if (engine.ended()) {
+    outbox.waiting.clear();
+    return;
+  }
+  if (engine.serving_tick_at_work || engine.building_mail_list || outbox.sending) {
+    PostLook(engine, Seconds(kBusyRetrySeconds));
+    return;
+  }
+  outbox.sending = true;
+  while (!outbox.waiting.empty() && !engine.ended()) {
+    const AnswerOutbox::Answer answer = std::move(outbox.waiting.front());
+    outbox.waiting.pop_front();
+    const std::string& decoration = engine.server.Text3.text;
+    SendInstantMessage(engine.desk, answer.member, decoration + " " + answer.text, decoration);
+  }
+  outbox.sending = false;
+}
+
+void PostLook(Engine& engine, Duration delay) {
+  if (engine.answers.look != 0) return;
+  engine.answers.look = engine.desk.loop.PostTask(delay, [&engine] { SendWaitingAnswers(engine); });
+}
+
+}  // namespace
+
+void QueueInstantAnswer(Engine& engine, std::string member, std::string text) {
+  engine.answers.waiting.push_back({std::move(member), std::move(text)});
+  PostLook(engine, Duration::zero());
+}
+
+void CancelAnswerLook(Engine& engine) {
+  if (engine.answers.look != 0) engine.desk.loop.CancelTask(engine.answers.look);
+  engine.answers.look = 0;
+}
+
+}  // namespace zorv

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "platform/event_loop.h"
+
+namespace zorv {
+
+struct Engine;
+
+// The extras' instant-message answers. A request is heard inside the transcript hook,
+// often while a serving step is half way through its own client windows; an instant
+// message opens, fills and sends a window of its own with waits between, so an answer is
+// held here and sent once no serving step is at work, and the serving tick waits while
+// one goes out.
+struct AnswerOutbox {
+  struct Answer {
+    std::string member;
+    std::string text;
+  };
+  std::deque<Answer> waiting;
+  // An answer is going out now.
+  bool sending = false;
+  // The posted look that sends the waiting answers; 0 when none is posted.
+  TaskId look = 0;
+};
+
+// Holds `text` for `member` and posts the look that sends it.
+void QueueInstantAnswer(Engine& engine, std::string member, std::string text);
+
+// Withdraws the posted look; the robot calls it as it goes away.
+void CancelAnswerLook(Engine& engine);
+
+}  // namespace zorv
