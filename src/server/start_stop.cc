@@ -46,12 +46,30 @@ void SetMailSourceEnabled(MenuForm& menu, bool enabled) {
   menu.itemFlashMail.enabled = enabled;
 }
 
+// Empties the queues of the run before and counts the new one.
+void BeginRun(Engine& engine) {
+  ServerWindow& server = engine.server;
+  ++engine.run;
+  // Members still waiting for a list from the last run never got it: they may ask again.
+  for (const std::string& member : server.List4.items()) RemoveFirstEqual(server.List8, member);
+  server.List1.Clear();
+  server.List3.Clear();
+  engine.fair_turns = {};
+  server.List4.Clear();
+  server.List5.Clear();
+  server.Label10.caption = std::to_string(server.List1.ListCount()) + " Commands Completed";
+  server.Label9.caption = std::to_string(server.List3.ListCount()) + " Commands Waiting";
+}
+
 }  // namespace
 
 void StartServer(Engine& engine) {
   Desktop& desk = engine.desk;
   ServerWindow& server = engine.server;
   MenuForm& menu = engine.menu;
+  // A press of Start while stopped begins a new run at once: a request heard while the
+  // start is still under way (switching instant messages, announcing) is the new run's.
+  if (server.Label11.caption == "0") BeginRun(engine);
 
   PlaySoundFile(desk, "zorv2.wav");
   menu.gdhdfhdfh.enabled = true;
@@ -84,16 +102,6 @@ void StartServer(Engine& engine) {
   // A stop given while the start was being announced wins.
   if (server.Label11.caption != "1") return;
 
-  ++engine.run;
-  // Members still waiting for a list from the last run never got it: they may ask again.
-  for (const std::string& member : server.List4.items()) RemoveFirstEqual(server.List8, member);
-  server.List1.Clear();
-  server.List3.Clear();
-  engine.fair_turns = {};
-  server.List4.Clear();
-  server.List5.Clear();
-  server.Label10.caption = std::to_string(server.List1.ListCount()) + " Commands Completed";
-  server.Label9.caption = std::to_string(server.List3.ListCount()) + " Commands Waiting";
   server.ServingEnabled = true;
   // A pause given while the start was being announced holds until Unpause.
   if (server.Label20.caption != kPausedIndicator) SetTimers(server, true);

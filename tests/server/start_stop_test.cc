@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine_fixture.h"
+#include "server/mail_list_builder.h"
 
 namespace zorv {
 namespace {
@@ -288,6 +289,32 @@ TEST_F(StartStopTest, StopDuringTheStartAnnouncementLeavesTheServerStopped) {
   ClickStartStop();
   RunFor(1);
   ExpectStopped(robot());
+}
+
+// A press of Start empties the queues at the press. A start that waits long for the
+// client (its Send Instant Message window never opens) and goes on after the operator
+// has meanwhile started, taken a request and stopped again, keeps that request.
+TEST_F(StartStopTest, AStartThatWaitedKeepsTheRequestsOfTheRunMeanwhile) {
+  std::string scenario = DefaultScenario();
+  scenario.insert(scenario.find("[[member]]"), "never_opens = [\"im\"]\n");
+  Start(scenario);
+  BuildMailList(engine());
+  MenuForm& menu = robot().menu_form;
+  ServerWindow& s = robot().server;
+  menu.Notchat.checked = true;
+  menu.itemIM.checked = true;
+  loop_.PostTask(Seconds(1), [&] {
+    menu.itemIM.checked = false;
+    ClickStartStop();  // a start of its own, without the instant-message switch
+    Say("Alice", "!zorvbot send 1");
+    ClickStartStop();  // and a stop
+
+  });
+  ClickStartStop();  // waits for the Send Instant Message window, then goes on
+  ASSERT_EQ(s.Label19.caption, "Stop");
+  RunFor(60);
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"][0], "Alice");
 }
 
 }  // namespace
