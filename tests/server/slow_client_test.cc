@@ -260,5 +260,28 @@ TEST_F(SlowClientTest, ARequestWaitingWhileGetMailRebuildsTheListIsServedAfter) 
   EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Doors"));
 }
 
+// A Get Mail pressed while the client is signed off ends with the mail list emptied: the
+// requests waiting are no numbers past the end of a list, and stay queued for the next
+// Get Mail.
+TEST_F(SlowClientTest, RequestsWaitWhileAGetMailThatEndedEarlyLeftNoList) {
+  StartServing(ScenarioWithMails({"Elvis", "Queen", "Doors"}));
+  ServerWindow& s = robot().server;
+  QueueSend("Alice", "2");
+  world().RunClientEvent("sign-off");
+  RunFor(1);
+  BuildMailList(engine());
+  ASSERT_EQ(s.List2.ListCount(), 0);
+  Tick();
+  Tick();
+  EXPECT_THAT(s.List3.items(), ElementsAre("Alice - SEND 2"));
+  world().RunClientEvent("sign-on");
+  RunFor(5);
+  BuildMailList(engine());
+  ASSERT_GT(s.List2.ListCount(), 0);
+  Tick();
+  RunFor(10);
+  EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Doors"));
+}
+
 }  // namespace
 }  // namespace zorv
