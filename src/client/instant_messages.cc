@@ -78,6 +78,13 @@ void CloseLateAcknowledgement(Desktop& desk, int looks_left) {
 }
 
 
+// Presses the answer's OK and closes it at once: a box the client takes a while to close
+// after OK would still read as an answer, and be taken a second time for the next message.
+void DismissAnswer(Desktop& desk, Hwnd box) {
+  ClickButton(desk, findchildbytitle(desk.windows, box, "OK"));
+  SendWindowClose(desk, box);
+}
+
 // The box among the client's that answers an instant message to `recipient`, or none.
 Hwnd FindAnswerFor(Desktop& desk, std::string_view recipient) {
   for (Hwnd box : ClientMessageBoxes(desk)) {
@@ -93,7 +100,7 @@ void TellUndelivered(Desktop& desk, Hwnd reply, std::string_view recipient, std:
   const ImAnswer answer = ReadImAnswer(desk, reply);
   const std::string_view notice =
       answer.kind == ImAnswer::kCannotReceive ? " ims-off but " : " ghosting but ";
-  ClickButton(desk, findchildbytitle(desk.windows, reply, "OK"));
+  DismissAnswer(desk, reply);
   desk.windows.SendMessage(FindDocument(desk, kImCaption), kWmClose, 0, 0);
   std::string line(decoration);
   line += " ";
@@ -181,9 +188,13 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
   } else if (answer.kind == ImAnswer::kNotSignedOn) {
     notice = " ghosting but ";
   } else {
-    return;  // the answer went meanwhile
+    // A look for an earlier message's late answer took the box meanwhile: this message's
+    // own answer may still come.
+    LookForLateAnswer(desk, std::string(recipient), std::string(text), std::string(decoration),
+                      kLateAnswerLooks);
+    return;
   }
-  ClickButton(desk, findchildbytitle(desk.windows, reply, "OK"));
+  DismissAnswer(desk, reply);
   desk.windows.SendMessage(im, kWmClose, 0, 0);
   std::string line(decoration);
   line += " ";

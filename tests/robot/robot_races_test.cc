@@ -16,6 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 struct RaceCase {
   const char* name;
@@ -135,6 +136,20 @@ TEST_P(SequenceRaceImReply, AnswerInTimeOrLateIsDismissedAndTold) {
   EXPECT_FALSE(service().instant_messages()[0].delivered);
   RunFor(10);
   EXPECT_THAT(RoomLines(), ElementsAre("ZorvBot: •§• dave ims-off but 0 was sent"));
+  EXPECT_THAT(TopLevels(), IsEmpty());
+}
+
+// Several messages in a row to one member who takes none: each answer, in time or late,
+// is told once and closed; none is taken twice while it closes, and none stays.
+TEST_P(SequenceRaceImReply, RepeatedAnswersToOneMemberAreEachToldOnce) {
+  ASSERT_NO_FATAL_FAILURE(GetMail());
+  Menu("itemIM");
+  for (const char* mail : {"0", "2", "0"}) QueueSend("Dave", mail);  // 1 is dead
+  EXPECT_THAT(ServeQueue(), ElementsAre("go on", "go on", "go on"));
+  RunFor(10);
+  EXPECT_THAT(RoomLines(), UnorderedElementsAre("ZorvBot: •§• dave ims-off but 0 was sent",
+                                                "ZorvBot: •§• dave ims-off but 2 was sent",
+                                                "ZorvBot: •§• dave ims-off but 0 was sent"));
   EXPECT_THAT(TopLevels(), IsEmpty());
 }
 
