@@ -66,7 +66,6 @@ Win32WindowSystem::~Win32WindowSystem() {
   // Windows still up get no more calls into this object.
   for (const auto& [hwnd, hosted] : hosted_) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
   SetWindowLongPtrA(sink_, GWLP_USERDATA, 0);
-  if (holder_ != nullptr) ::DestroyWindow(holder_);
   ::DestroyWindow(sink_);
 }
 
@@ -116,8 +115,6 @@ Hwnd Win32WindowSystem::FindWindow(std::optional<std::string_view> class_name,
 Hwnd Win32WindowSystem::GetParent(Hwnd window) {
   HWND native = NativeWindow(window);
   if (native == nullptr) return kNoWindow;
-  // A window still held (see CreateWindow) has the parent it was made for.
-  if (const HeldWindow* held = HeldRoot(native)) return Small(held->parent);
   HWND parent = ::GetAncestor(native, GA_PARENT);
   if (parent == nullptr || parent == ::GetDesktopWindow()) return kNoWindow;
   return Small(parent);
@@ -126,6 +123,11 @@ Hwnd Win32WindowSystem::GetParent(Hwnd window) {
 Hwnd Win32WindowSystem::GetWindow(Hwnd window, unsigned relation) {
   HWND native = NativeWindow(window);
   if (native == nullptr) return kNoWindow;
+  // On the 16-bit platform no other program runs while a handler makes a window and then
+  // its controls, so a window is never found half made. Another process's thread here may
+  // be in the middle of that; a message sent to it is handled only between its handlers,
+  // so once it is answered the children made with the window are all there.
+  if (relation == kGwChild && !IsOwnProcess(native)) Send(native, WM_NULL, 0, 0);
   return Small(::GetWindow(native, relation));
 }
 
@@ -469,9 +471,6 @@ Hmenu Win32WindowSystem::GetMenu(Hwnd window) {
   HWND native = NativeWindow(window);
   if (native == nullptr) return kNoMenu;
   MenuPathFor(window);
-  if (const HeldWindow* held = HeldRoot(native); held != nullptr && held->parent == nullptr) {
-    return SmallMenu(held->menu, native);
-  }
   return SmallMenu(::GetMenu(native), native);
 }
 
@@ -575,69 +574,16 @@ Hwnd Win32WindowSystem::CreateWindow(const WindowDescription& description) {
                                   : nullptr};
   DWORD style = parent != nullptr ? (WS_CHILD | WS_CLIPSIBLINGS) : WS_OVERLAPPEDWINDOW;
   if (description.visible) style |= WS_VISIBLE;
-  // On the 16-bit platform no other program runs while a handler builds a window and its
-  // controls, so none ever sees the window half made. Here the robot runs beside the
-  // client: a window made under a window already in the tree waits as a child of a
-  // message-only holder, out of every search, until the loop's next yield puts it in
-  // place with all that was made below it meanwhile. (Wine's FindWindow finds
-  // message-only windows themselves, not their children.)
-  const bool hold = options_.hold_new_windows && !held_.contains(parent);
-  if (hold && holder_ == nullptr) {
-    holder_ = CreateWindowExA(0, kSinkClass, "", WS_CHILD, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  }
-  if (hold) style |= WS_CHILD;
   HWND hwnd = CreateWindowExA(0, description.class_name.c_str(), description.caption.c_str(),
-                              style, 0, 0, 320, 240, hold ? holder_ : parent, nullptr,
-                              GetModuleHandleA(nullptr), &context);
+                              style, 0, 0, 320, 240, parent, nullptr, GetModuleHandleA(nullptr),
+                              &context);
   if (hwnd == nullptr) return kNoWindow;
-  if (options_.hold_new_windows) {
-    held_.insert(hwnd);
-    if (hold) held_roots_.push_back({hwnd, parent});
-    if (!release_posted_) {
-      release_posted_ = true;
-      loop_.PostTask(Duration::zero(), [this] { ReleaseHeldWindows(); });
-    }
-  }
   // A new child goes after its siblings in child order, as on the 16-bit platform; user32
   // puts it first.
-  if (parent != nullptr && !hold) {
+  if (parent != nullptr) {
     ::SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   return Small(hwnd);
-}
-
-Win32WindowSystem::HeldWindow* Win32WindowSystem::HeldRoot(HWND window) {
-  if (!held_.contains(window)) return nullptr;
-  for (HeldWindow& held : held_roots_) {
-    if (held.hwnd == window) return &held;
-  }
-  return nullptr;
-}
-
-void Win32WindowSystem::ReleaseHeldWindows() {
-  release_posted_ = false;
-  const std::vector<HeldWindow> roots = std::move(held_roots_);
-  held_roots_.clear();
-  held_.clear();
-  for (const HeldWindow& held : roots) {
-    if (!::IsWindow(held.hwnd)) continue;
-    // The parent went while its child waited: the child goes with it, as it would have.
-    if (held.parent != nullptr && !::IsWindow(held.parent)) {
-      ::DestroyWindow(held.hwnd);
-      continue;
-    }
-    if (held.parent == nullptr) {
-      // A child of the holder until now: top level again.
-      ::SetWindowLongPtrA(held.hwnd, GWL_STYLE,
-                          ::GetWindowLongPtrA(held.hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CHILD));
-    }
-    ::SetParent(held.hwnd, held.parent);
-    if (held.menu != nullptr) ::SetMenu(held.hwnd, held.menu);
-    // A child after its siblings, a top-level window before all others.
-    ::SetWindowPos(held.hwnd, held.parent != nullptr ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
 }
 
 LRESULT CALLBACK Win32WindowSystem::HostWindowProc(HWND hwnd, UINT message, WPARAM wparam,
@@ -756,11 +702,6 @@ bool Win32WindowSystem::SetMenu(Hwnd window, Hmenu menu) {
   if (menu != kNoMenu) {
     native_menu = NativeMenu(menu);
     if (native_menu == nullptr || !::IsMenu(native_menu)) return false;
-  }
-  // A held top-level window is a child meanwhile, and children have no menu bar.
-  if (HeldWindow* held = HeldRoot(native); held != nullptr && held->parent == nullptr) {
-    held->menu = native_menu;
-    return true;
   }
   return ::SetMenu(native, native_menu) != 0;
 }

@@ -117,9 +117,7 @@ int main(int argc, char** argv) {
 
   zorv::Settings settings;
   zorv::EventLoop loop(zorv::ClockKind::kSystem, settings);
-  zorv::win32::Win32Options options;
-  options.hold_new_windows = true;
-  zorv::win32::Win32WindowSystem windows(loop, options);
+  zorv::win32::Win32WindowSystem windows(loop);
   zorv::sim::HostedWorld world(scenario, loop, windows, windows,
                                settings.private_room_link_prefix);
   if (!args->quiet) {
@@ -144,8 +142,6 @@ int main(int argc, char** argv) {
     };
     loop.PostTask(zorv::Seconds(0.1), look);
   }
-  // The windows the client starts with are in place before the robot is told to look.
-  windows.ReleaseHeldWindows();
   if (const std::optional<Fault> fault = ParseFault(std::getenv("ZORV_CLIENT_FAULT"))) {
     loop.PostTaskAt(zorv::Seconds(fault->at), [&loop, quit, hang = fault->hang] {
       if (!hang) TerminateProcess(GetCurrentProcess(), 3);
