@@ -66,45 +66,78 @@ status=0
 wine "$build_dir/zorv_win32_tests.exe" || status=$?
 wineserver -k 2>/dev/null || true
 
-# End to end: each bundled scenario against zorv-client.exe in its own process must give
-# the room lines, mails, refusals and instant messages of its in-process run. They run in
-# real time (minutes), side by side, each in a prefix of its own: the robot finds the
-# client's windows by class, so two clients must not share a wineserver.
+# End to end, in real time and side by side, each run in a prefix of its own (the robot
+# finds the client's windows by class, so two clients must not share a wineserver), each
+# under a hard timeout so that a hung robot fails the check rather than the script:
+#  - each bundled scenario against zorv-client.exe in its own process must give the room
+#    lines, mails, refusals and instant messages of its in-process run (compare_events.py);
+#  - the client process of tests/win32/client_faults.toml dies, or stops answering, while
+#    the robot forwards a mail (ZORV_CLIENT_FAULT): the robot must run to the end with one
+#    note, on time and with a well-formed event stream (check_client_fault.py says what).
 # ZORV_WIN32_E2E=0 leaves them out.
 if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
   e2e_dir="$root/$build_dir/e2e"
   mkdir -p "$e2e_dir"
-  scenarios=(demo operator_tour room_buster)
+  # zorv.exe simulate in the current prefix, given at most $1 seconds.
+  simulate() {
+    local limit=$1
+    shift
+    timeout -k 10 "$limit" wine "$build_dir/zorv.exe" simulate "$@"
+  }
+  compare_scenario() {
+    local name=$1 limit=$2
+    # A data directory of each run's own: the robot keeps its mail list there.
+    rm -rf "$e2e_dir/$name.in.data" "$e2e_dir/$name.across.data"
+    simulate "$limit" "scenarios/$name.toml" --quiet --data-dir "$e2e_dir/$name.in.data" \
+      --events "$e2e_dir/$name.in.jsonl" >"$e2e_dir/$name.in.log" 2>&1 || true
+    simulate "$limit" "scenarios/$name.toml" --client-process --quiet \
+      --data-dir "$e2e_dir/$name.across.data" \
+      --events "$e2e_dir/$name.across.jsonl" >"$e2e_dir/$name.across.log" 2>&1 || true
+    python3 tests/win32/compare_events.py "$e2e_dir/$name.in.jsonl" "$e2e_dir/$name.across.jsonl"
+  }
+  check_fault() {
+    local kind=$1 at=13 status=0
+    rm -rf "$e2e_dir/fault-$kind.data" "$e2e_dir/fault-$kind.jsonl"
+    ZORV_CLIENT_FAULT="$kind@$at" simulate 120 tests/win32/client_faults.toml --client-process \
+      --data-dir "$e2e_dir/fault-$kind.data" --events "$e2e_dir/fault-$kind.jsonl" \
+      >"$e2e_dir/fault-$kind.log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+      echo "zorv.exe ended with status $status$([ "$status" -ge 124 ] && echo ' (the hard timeout)')"
+    fi
+    python3 tests/win32/check_client_fault.py "$kind" "$at" tests/win32/client_faults.toml \
+      "$e2e_dir/fault-$kind.jsonl" && [ "$status" -eq 0 ]
+  }
+  # name, then the command that checks it.
+  checks=("demo:compare_scenario demo 600" "operator_tour:compare_scenario operator_tour 600"
+    "room_buster:compare_scenario room_buster 400" "client-exit:check_fault exit"
+    "client-hang:check_fault hang")
+  names=()
   pids=()
-  for name in "${scenarios[@]}"; do
+  started=$SECONDS
+  for check in "${checks[@]}"; do
+    name=${check%%:*}
     (
       export WINEPREFIX="$root/$build_dir/wineprefix-$name"
       make_prefix >/dev/null
-      # A data directory of each run's own: the robot keeps its mail list there, and the
-      # runs go side by side.
-      rm -rf "$e2e_dir/$name.in.data" "$e2e_dir/$name.across.data"
-      wine "$build_dir/zorv.exe" simulate "scenarios/$name.toml" --quiet \
-        --data-dir "$e2e_dir/$name.in.data" \
-        --events "$e2e_dir/$name.in.jsonl" >"$e2e_dir/$name.in.log" 2>&1
-      wine "$build_dir/zorv.exe" simulate "scenarios/$name.toml" --client-process --quiet \
-        --data-dir "$e2e_dir/$name.across.data" \
-        --events "$e2e_dir/$name.across.jsonl" >"$e2e_dir/$name.across.log" 2>&1
+      status=0
+      ${check#*:} >"$e2e_dir/$name.check.txt" 2>&1 || status=$?
       wineserver -k 2>/dev/null || true
-      python3 tests/win32/compare_events.py "$e2e_dir/$name.in.jsonl" \
-        "$e2e_dir/$name.across.jsonl" >"$e2e_dir/$name.compare.txt" 2>&1
+      exit $status
     ) &
+    names+=("$name")
     pids+=($!)
   done
-  echo "win32.sh: running ${scenarios[*]} in process and across processes (real time)"
-  for i in "${!scenarios[@]}"; do
-    name=${scenarios[$i]}
+  echo "win32.sh: running ${names[*]} under Wine (real time)"
+  for i in "${!names[@]}"; do
+    name=${names[$i]}
     if wait "${pids[$i]}"; then
-      echo "win32.sh: $name: $(tail -n 1 "$e2e_dir/$name.compare.txt")"
+      echo "win32.sh: $name: $(tail -n 1 "$e2e_dir/$name.check.txt")"
     else
-      echo "win32.sh: $name DIFFERS (logs in $e2e_dir):"
-      cat "$e2e_dir/$name.compare.txt"
+      echo "win32.sh: $name FAILED (logs in $e2e_dir):"
+      cat "$e2e_dir/$name.check.txt"
       status=1
     fi
   done
+  echo "win32.sh: the end-to-end runs took $((SECONDS - started)) s"
 fi
 exit $status

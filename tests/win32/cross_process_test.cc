@@ -111,6 +111,25 @@ class CrossProcessTest : public ::testing::Test {
     windows_.SendMessage(send, kWmLButtonUp, 0, 0);
   }
 
+  // The id of `item` in the bar's menu `menu_name` (both by their captions' starts).
+  unsigned MenuItem(const std::string& menu_name, const std::string& item) {
+    const auto position = [&](Hmenu menu, const std::string& caption) {
+      for (int i = 0; i < windows_.GetMenuItemCount(menu); ++i) {
+        char buffer[64] = {};
+        windows_.GetMenuString(menu, static_cast<unsigned>(i), buffer, 64, kMfByPosition);
+        if (std::string(buffer).rfind(caption, 0) == 0) return i;
+      }
+      return -1;
+    };
+    const Hmenu bar = windows_.GetMenu(Frame());
+    const Hmenu popup = windows_.GetSubMenu(bar, position(bar, menu_name));
+    return windows_.GetMenuItemID(popup, position(popup, item));
+  }
+  void Click(Hwnd button) {
+    windows_.SendMessage(button, kWmLButtonDown, 0, 0);
+    windows_.SendMessage(button, kWmLButtonUp, 0, 0);
+  }
+
   std::string scenario_path_;
   PROCESS_INFORMATION client_{};
   Settings settings_;
@@ -253,6 +272,37 @@ TEST_F(CrossProcessTest, EveryOperationTheRobotUses) {
               operations.size(),
               windows_.MenuPathFor(Frame()) == MenuPath::kThroughHook ? "through the hook library"
                                                                        : "directly");
+  EXPECT_TRUE(notes_.empty());
+}
+
+// The client builds a dialog and its controls in one handler. Looked for as fast as this
+// process can, the dialog is never found without them.
+TEST_F(CrossProcessTest, AWindowIsNeverFoundHalfMade) {
+  windows_.SendMessage(Frame(), kWmCommand, MenuItem("Mem&bers", "Preferences"), 0);
+  Hwnd prefs = kNoWindow;
+  ASSERT_TRUE(WaitFor([&] { return (prefs = ByTitle(Frame(), "Preferences")) != kNoWindow; }));
+  const Hwnd mail_icon = windows_.GetWindow(ByTitle(prefs, "Mail"), kGwHwndNext);
+  ASSERT_NE(mail_icon, kNoWindow);
+  // Looks without a break, for at most 10 s.
+  const auto poll = [](const std::function<bool()>& found) {
+    const auto start = GetTickCount64();
+    while (!found()) {
+      if (GetTickCount64() - start > 10'000) return false;
+    }
+    return true;
+  };
+  for (int round = 0; round < 20; ++round) {
+    Click(mail_icon);
+    Hwnd dialog = kNoWindow;
+    ASSERT_TRUE(poll([&] {
+      return (dialog = windows_.FindWindow("_AOL_Modal", "Mail Preferences")) != kNoWindow;
+    })) << "round " << round;
+    EXPECT_NE(ByTitle(dialog, "Close mail after it has been sent"), kNoWindow) << "round " << round;
+    const Hwnd cancel = ByTitle(dialog, "Cancel");
+    ASSERT_NE(cancel, kNoWindow) << "round " << round;
+    Click(cancel);
+    ASSERT_TRUE(poll([&] { return !windows_.IsWindow(dialog); })) << "round " << round;
+  }
   EXPECT_TRUE(notes_.empty());
 }
 

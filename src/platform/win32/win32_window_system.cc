@@ -123,6 +123,11 @@ Hwnd Win32WindowSystem::GetParent(Hwnd window) {
 Hwnd Win32WindowSystem::GetWindow(Hwnd window, unsigned relation) {
   HWND native = NativeWindow(window);
   if (native == nullptr) return kNoWindow;
+  // On the 16-bit platform no other program runs while a handler makes a window and then
+  // its controls, so a window is never found half made. Another process's thread here may
+  // be in the middle of that; a message sent to it is handled only between its handlers,
+  // so once it is answered the children made with the window are all there.
+  if (relation == kGwChild && !IsOwnProcess(native)) Send(native, WM_NULL, 0, 0);
   return Small(::GetWindow(native, relation));
 }
 
@@ -549,7 +554,10 @@ bool Win32WindowSystem::RegisterHostClass(const std::string& class_name) {
   window_class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   window_class.lpszClassName = class_name.c_str();
-  const bool ok = RegisterClassExA(&window_class) != 0;
+  // Another window system of this process may have registered it: the procedure is the
+  // same, and each window finds its own window system.
+  const bool ok =
+      RegisterClassExA(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   registered_classes_[class_name] = ok;
   return ok;
 }

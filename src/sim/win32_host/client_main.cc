@@ -4,7 +4,12 @@
 //   zorv-client SCENARIO.toml [--events FILE] [--quiet] [--ready-event NAME] [--quit-event NAME]
 //
 // The robot (`zorv simulate --client-process`) starts it with the two event names: it is
-// told "ready" once the client's windows are up, and ends the run early through "quit".
+// told "ready" once the client's windows are up, and ends the run through "quit".
+//
+// ZORV_CLIENT_FAULT, for the end-to-end checks of a client that fails mid-run: "exit@T"
+// ends the process at T seconds of its clock at once, as if it were killed; "hang@T"
+// stops its window thread there (no message is handled) until it is told to quit.
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -53,6 +58,28 @@ std::optional<Arguments> Parse(int argc, char** argv) {
   }
   if (args.scenario.empty()) return std::nullopt;
   return args;
+}
+
+// Told to quit, the client runs as long as the robot does (its clock started first); this
+// much past the scenario's end it stops anyway.
+constexpr double kQuitMargin = 60;
+
+struct Fault {
+  bool hang = false;  // else exit
+  double at = 0;
+};
+
+std::optional<Fault> ParseFault(const char* text) {
+  if (text == nullptr) return std::nullopt;
+  const std::string spec = text;
+  const std::size_t at = spec.find('@');
+  if (at == std::string::npos) return std::nullopt;
+  const std::string kind = spec.substr(0, at);
+  if (kind != "exit" && kind != "hang") return std::nullopt;
+  char* end = nullptr;
+  const double seconds = std::strtod(spec.c_str() + at + 1, &end);
+  if (end == spec.c_str() + at + 1 || *end != '\0') return std::nullopt;
+  return Fault{kind == "hang", seconds};
 }
 
 // Answers the robot's member-list requests for the open room.
@@ -115,6 +142,17 @@ int main(int argc, char** argv) {
     };
     loop.PostTask(zorv::Seconds(0.1), look);
   }
+  if (const std::optional<Fault> fault = ParseFault(std::getenv("ZORV_CLIENT_FAULT"))) {
+    loop.PostTaskAt(zorv::Seconds(fault->at), [&loop, quit, hang = fault->hang] {
+      if (!hang) TerminateProcess(GetCurrentProcess(), 3);
+      if (quit != nullptr) {
+        WaitForSingleObject(quit, INFINITE);
+      } else {
+        Sleep(INFINITE);
+      }
+      loop.Quit();
+    });
+  }
   if (args->ready_event) {
     if (HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, args->ready_event->c_str())) {
       SetEvent(ready);
@@ -122,8 +160,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  loop.PostTaskAt(zorv::Seconds(scenario.duration), [&] { loop.Quit(); });
-  loop.RunUntil(zorv::Seconds(scenario.duration));
+  const double end = scenario.duration + (quit != nullptr ? kQuitMargin : 0);
+  loop.PostTaskAt(zorv::Seconds(end), [&] { loop.Quit(); });
+  loop.RunUntil(zorv::Seconds(end));
   if (quit != nullptr) CloseHandle(quit);
   if (args->events) {
     std::ofstream out(*args->events, std::ios::binary);
