@@ -5,9 +5,25 @@ Usage: compare_events.py IN_PROCESS.jsonl CLIENT_PROCESS.jsonl
 
 The room lines, accepted and refused mails and instant messages must be the same, in the
 same order for each kind. Prints what differs and exits 1, else prints a summary line.
+
+One room line is compared without its spacing: the robot looks for a dead mail's box twice,
+and says "<name>  •N• is dead mail!" when the first look sees it and "<name> •N• is dead
+mail!" when the second does. Which look a client in real time is seen by can turn on a few
+milliseconds of timer jitter, so either spacing counts as the same line.
 """
 import json
+import re
 import sys
+
+DEAD_MAIL = re.compile(r"^(.*\S) {1,2}(\u2022\d+\u2022 is dead mail!)$")
+
+
+def normalized(event):
+    if event.get("type") == "room":
+        match = DEAD_MAIL.match(event.get("text", ""))
+        if match:
+            event["text"] = f"{match.group(1)} {match.group(2)}"
+    return event
 
 KINDS = ("room", "mail", "mail_refused", "im")
 
@@ -22,7 +38,7 @@ def load(path):
             kind = event.get("type")
             if kind in by_kind:
                 event.pop("t", None)
-                by_kind[kind].append(json.dumps(event, sort_keys=True))
+                by_kind[kind].append(json.dumps(normalized(event), sort_keys=True))
     return by_kind
 
 
