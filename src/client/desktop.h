@@ -22,6 +22,10 @@ struct Desktop {
   // Runs after each line the robot says in the room; whoever owns the robot's windows
   // decides what follows (the chat console takes the focus back).
   std::function<void()> after_chat_line = {};
+  // Instant-message steps under way (a message sent and its answer read, or a late answer
+  // dismissed). A look for a late answer waits while one is: it could otherwise take,
+  // during that step's pauses, the very box the step is dismissing.
+  int instant_message_steps = 0;
 };
 
 }  // namespace zorv

@@ -85,6 +85,18 @@ void DismissAnswer(Desktop& desk, Hwnd box) {
   SendWindowClose(desk, box);
 }
 
+// Marks an instant-message step under way for its lifetime.
+class InstantMessageStep {
+ public:
+  explicit InstantMessageStep(Desktop& desk) : desk_(desk) { ++desk_.instant_message_steps; }
+  ~InstantMessageStep() { --desk_.instant_message_steps; }
+  InstantMessageStep(const InstantMessageStep&) = delete;
+  InstantMessageStep& operator=(const InstantMessageStep&) = delete;
+
+ private:
+  Desktop& desk_;
+};
+
 // The box among the client's that answers an instant message to `recipient`, or none.
 Hwnd FindAnswerFor(Desktop& desk, std::string_view recipient) {
   for (Hwnd box : ClientMessageBoxes(desk)) {
@@ -120,8 +132,15 @@ void LookForLateAnswer(Desktop& desk, std::string recipient, std::string text,
                                                text = std::move(text),
                                                decoration = std::move(decoration),
                                                looks_left]() mutable {
+    if (desk.instant_message_steps > 0) {
+      // Another step is reading or dismissing answers: this look comes again after it.
+      LookForLateAnswer(desk, std::move(recipient), std::move(text), std::move(decoration),
+                        looks_left);
+      return;
+    }
     const Hwnd reply = FindAnswerFor(desk, recipient);
     if (reply != kNoWindow) {
+      const InstantMessageStep step(desk);
       TellUndelivered(desk, reply, recipient, text, decoration);
     } else if (looks_left > 1) {
       LookForLateAnswer(desk, std::move(recipient), std::move(text), std::move(decoration),
@@ -156,6 +175,7 @@ Hwnd OpenInstantMessageWindow(Desktop& desk) {
 
 void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_view text,
                         std::string_view decoration) {
+  const InstantMessageStep step(desk);
   Pause(desk, 0.2);
   const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;
