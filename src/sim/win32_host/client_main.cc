@@ -71,14 +71,14 @@ struct Fault {
 
 std::optional<Fault> ParseFault(const char* text) {
   if (text == nullptr) return std::nullopt;
-  const std::string spec = text;
-  const std::size_t at = spec.find('@');
+  const std::string setting = text;
+  const std::size_t at = setting.find('@');
   if (at == std::string::npos) return std::nullopt;
-  const std::string kind = spec.substr(0, at);
+  const std::string kind = setting.substr(0, at);
   if (kind != "exit" && kind != "hang") return std::nullopt;
   char* end = nullptr;
-  const double seconds = std::strtod(spec.c_str() + at + 1, &end);
-  if (end == spec.c_str() + at + 1 || *end != '\0') return std::nullopt;
+  const double seconds = std::strtod(setting.c_str() + at + 1, &end);
+  if (end == setting.c_str() + at + 1 || *end != '\0') return std::nullopt;
   return Fault{kind == "hang", seconds};
 }
 
