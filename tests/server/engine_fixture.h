@@ -35,6 +35,16 @@ class EngineTest : public RobotTest {
     ASSERT_EQ(robot().server.Label19.caption, "Stop");
   }
 
+  // Started and answering in the room, with the serving timers off so that only the intake
+  // acts on the queues (a test that serves switches them on).
+  void StartIntakeOnly() {
+    StartServing();
+    robot().server.Timer1.set_enabled(false);
+    robot().server.Timer2.set_enabled(false);
+    robot().menu_form.Notchat.checked = true;
+    robot().menu_form.itemIM.checked = false;
+  }
+
   // Lets the lines the robot has said so far reach the room, and counts them.
   std::size_t Mark() {
     RunFor(0.5);

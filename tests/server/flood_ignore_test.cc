@@ -21,11 +21,7 @@ constexpr const char* kIgnored = "•§• alice too many requests, ignored for 
 class FloodIgnoreTest : public EngineTest {
  protected:
   void SetUp() override {
-    StartServing();
-    robot().server.Timer1.set_enabled(false);
-    robot().server.Timer2.set_enabled(false);
-    robot().menu_form.Notchat.checked = true;
-    robot().menu_form.itemIM.checked = false;
+    StartIntakeOnly();
     RobotExtras& x = robot().engine.extras;
     x.flood_lines = 3;
     x.flood_seconds = 10;

@@ -18,11 +18,7 @@ using Entries = std::vector<std::string>;
 class MemberCommandsTest : public EngineTest {
  protected:
   void SetUp() override {
-    StartServing();
-    robot().server.Timer1.set_enabled(false);
-    robot().server.Timer2.set_enabled(false);
-    robot().menu_form.Notchat.checked = true;
-    robot().menu_form.itemIM.checked = false;
+    StartIntakeOnly();
     robot().engine.extras.queue_status = true;
     robot().engine.extras.self_removal = true;
     Say("Alice", "!zorvbot send 1");
