@@ -3,8 +3,15 @@
 
 Usage: compare_events.py IN_PROCESS.jsonl CLIENT_PROCESS.jsonl
 
-The room lines, accepted and refused mails and instant messages must be the same, in the
-same order for each kind. Prints what differs and exits 1, else prints a summary line.
+What must be the same, each list in its own order:
+  - each speaker's room lines (a member's and the robot's own);
+  - the mails accepted, the mails refused and the instant messages, each per recipient.
+The interleaving of two speakers, or of two recipients, is not compared: across processes
+the robot runs in real time, and a member's line scripted at 75 s may reach the room before
+the robot's line of 74.0 s, where the in-process run, in virtual time, has them the other way
+round. Nothing the room or a member receives depends on that order.
+
+Prints what differs and exits 1, else prints a summary line.
 
 One room line is compared without its spacing: the robot looks for a dead mail's box twice,
 and says "<name>  •N• is dead mail!" when the first look sees it and "<name> •N• is dead
@@ -17,6 +24,9 @@ import sys
 
 DEAD_MAIL = re.compile(r"^(.*\S) {1,2}(\u2022\d+\u2022 is dead mail!)$")
 
+# Each compared kind, and the field whose value makes the stream a record belongs to.
+KINDS = {"room": "who", "mail": "to", "mail_refused": "to", "im": "to"}
+
 
 def normalized(event):
     if event.get("type") == "room":
@@ -25,37 +35,60 @@ def normalized(event):
             event["text"] = f"{match.group(1)} {match.group(2)}"
     return event
 
-KINDS = ("room", "mail", "mail_refused", "im")
+
+def stream_key(kind, event):
+    value = event.get(KINDS[kind])
+    return f"{kind} {KINDS[kind]}={json.dumps(value, ensure_ascii=False)}"
 
 
 def load(path):
-    by_kind = {kind: [] for kind in KINDS}
-    with open(path, encoding="utf-8") as stream:
-        for line in stream:
+    """Maps each stream ("room who=...", "mail to=[...]", ...) to its records in order."""
+    streams = {}
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
             if not line.strip():
                 continue
             event = json.loads(line)
             kind = event.get("type")
-            if kind in by_kind:
-                event.pop("t", None)
-                by_kind[kind].append(json.dumps(normalized(event), sort_keys=True))
-    return by_kind
+            if kind not in KINDS:
+                continue
+            event.pop("t", None)
+            record = json.dumps(normalized(event), sort_keys=True, ensure_ascii=False)
+            streams.setdefault(stream_key(kind, event), []).append(record)
+    return streams
+
+
+def differences(expected, actual):
+    problems = []
+    for key in sorted(set(expected) | set(actual)):
+        a, b = expected.get(key, []), actual.get(key, [])
+        if a == b:
+            continue
+        text = f"{key}: {len(a)} in process, {len(b)} across processes"
+        for index in range(max(len(a), len(b))):
+            left = a[index] if index < len(a) else "(none)"
+            right = b[index] if index < len(b) else "(none)"
+            if left != right:
+                text += (f"\n  first difference at {index}:\n    in process: {left}"
+                         f"\n    across:     {right}")
+                break
+        problems.append(text)
+    return problems
+
+
+def counts(streams):
+    totals = {kind: 0 for kind in KINDS}
+    for key, records in streams.items():
+        totals[key.split(" ", 1)[0]] += len(records)
+    return ", ".join(f"{totals[k]} {k}" for k in KINDS)
 
 
 def main():
     expected, actual = load(sys.argv[1]), load(sys.argv[2])
-    problems = 0
-    for kind in KINDS:
-        if expected[kind] == actual[kind]:
-            continue
-        problems += 1
-        print(f"{kind}: {len(expected[kind])} in process, {len(actual[kind])} across processes")
-        for index, (a, b) in enumerate(zip(expected[kind], actual[kind])):
-            if a != b:
-                print(f"  first difference at {index}:\n    in process: {a}\n    across:     {b}")
-                break
-    counts = ", ".join(f"{len(expected[k])} {k}" for k in KINDS)
-    print(("same" if problems == 0 else "DIFFERENT") + f": {counts}")
+    problems = differences(expected, actual)
+    for problem in problems:
+        print(problem)
+    print(("same" if not problems else "DIFFERENT") + f": {counts(expected)}")
     return 1 if problems else 0
 
 
