@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,6 +71,15 @@ class WindowSystem {
   // `target` before its procedure does. Removing an unknown id does nothing.
   virtual HookId SetMessageHook(Hwnd target, std::vector<Msg> messages, MessageHookFn fn) = 0;
   virtual void RemoveMessageHook(HookId id) = 0;
+
+  // A number that moves whenever a window is made or destroyed, changes its place among
+  // its siblings or has its caption set: a caller that walked the tree and found nothing
+  // need not walk it again while the number stays. A window system that cannot tell gives
+  // a new number on every call, so its callers always walk.
+  virtual std::uint64_t TreeSerial() { return ++untracked_tree_serial_; }
+
+ private:
+  std::uint64_t untracked_tree_serial_ = 0;
 };
 
 // The zero-terminated text at a message's lParam address.

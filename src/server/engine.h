@@ -54,6 +54,9 @@ struct Engine {
   std::uint64_t run = 0;
   // Counts the serving ticks that went to work, for whoever watches how long each takes.
   std::uint64_t ticks_begun = 0;
+  // The window tree's serial when the housekeeping tick last found no profile window to
+  // close: while it stays, the tick need not look again.
+  std::uint64_t no_profile_window_at = 0;
 
   // The extras the operator switched on, and whose turn it is under the fair queue.
   RobotExtras extras{};

@@ -100,7 +100,15 @@ void UnbanSelectedMember(Engine& engine) {
 
 void HousekeepingTick(Engine& engine) {
   Desktop& desk = engine.desk;
-  SendWindowClose(desk, FindDocument(desk, "Get a Member's Profile"));
+  if (const std::uint64_t serial = desk.windows.TreeSerial();
+      serial != engine.no_profile_window_at) {
+    const Hwnd profile = FindDocument(desk, "Get a Member's Profile");
+    if (profile != kNoWindow) {
+      SendWindowClose(desk, profile);
+    } else {
+      engine.no_profile_window_at = serial;
+    }
+  }
 
   const int seconds = SecondsOfDay(desk);
   engine.status.Label8.caption = FormatClock(seconds / 3600, seconds / 60 % 60);

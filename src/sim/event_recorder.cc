@@ -39,23 +39,57 @@ constexpr FieldOrder kFieldOrders[] = {
     {"end", {"reason"}},
 };
 
-nlohmann::ordered_json Ordered(const Json& event) {
-  nlohmann::ordered_json out;
-  out["t"] = event.value("t", 0.0);
-  const std::string type = event.value("type", "");
-  out["type"] = type;
-  for (const FieldOrder& order : kFieldOrders) {
-    if (order.type != type) continue;
-    for (std::string_view field : order.fields) {
+// Writes `event` as one JSON object: "t" and "type" first, then its type's fields in their
+// order, then any others in alphabetical order (the order of the object's own keys). Each
+// value is dumped where it stands, so no ordered copy of the record is made.
+void WriteOrdered(const Json& event, std::string& out) {
+  const auto dump = [&out](const Json& value) {
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
+  const auto key = [&out](std::string_view name) {
+    out += '"';
+    out += name;
+    out += "\":";
+  };
+  out += '{';
+  key("t");
+  const auto t = event.find("t");
+  dump(t != event.end() ? *t : Json(0.0));
+  out += ',';
+  key("type");
+  const auto type_it = event.find("type");
+  const std::string type =
+      type_it != event.end() && type_it->is_string() ? type_it->get<std::string>() : "";
+  dump(Json(type));
+  const FieldOrder* order = nullptr;
+  for (const FieldOrder& candidate : kFieldOrders) {
+    if (candidate.type == type) order = &candidate;
+  }
+  const auto ordered = [order](std::string_view name) {
+    if (order == nullptr) return false;
+    for (std::string_view field : order->fields) {
+      if (field == name) return true;
+    }
+    return false;
+  };
+  if (order != nullptr) {
+    for (std::string_view field : order->fields) {
       if (field.empty()) break;
       const auto it = event.find(field);
-      if (it != event.end()) out[std::string(field)] = *it;
+      if (it == event.end()) continue;
+      out += ',';
+      key(field);
+      dump(*it);
     }
   }
-  for (const auto& [key, value] : event.items()) {
-    if (!out.contains(key)) out[key] = value;
+  for (const auto& [name, value] : event.items()) {
+    if (name == "t" || name == "type" || ordered(name)) continue;
+    out += ',';
+    dump(Json(name));
+    out += ':';
+    dump(value);
   }
-  return out;
+  out += '}';
 }
 
 // A text on one terminal line: line ends, tabs and other control characters become
@@ -259,7 +293,11 @@ std::vector<nlohmann::json> EventRecorder::OfType(const std::string& type) const
 }
 
 void EventRecorder::WriteJsonLine(const Record& record, std::ostream& out) {
-  out << Ordered(record.event).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  std::string line;
+  line.reserve(256);
+  WriteOrdered(record.event, line);
+  line += '\n';
+  out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 void EventRecorder::WriteJsonLines(std::ostream& out) const {

@@ -228,6 +228,7 @@ bool SimWindowSystem::SetWindowPos(Hwnd window, int insert_after, int /*x*/, int
       const SiblingList top{&first_top_, &last_top_};
       Unlink(*w, top);
       LinkFirst(window, *w, top);
+      ++tree_serial_;
     }
   } else if (insert_after == kHwndNoTopmost) {
     w->topmost = false;
@@ -333,6 +334,7 @@ Hwnd SimWindowSystem::CreateWindow(const WindowDescription& description) {
   } else {
     LinkFirst(window, created_window, SiblingList{&first_top_, &last_top_});
   }
+  ++tree_serial_;
 
   const LResult created = SendMessage(window, kWmCreate, 0, 0);
   if (!Alive(window, serial)) return kNoWindow;
@@ -368,6 +370,7 @@ bool SimWindowSystem::DestroyWindow(Hwnd window) {
 
   Window& root = *windows_.Find(window);
   if (const std::optional<SiblingList> siblings = SiblingsOf(root)) Unlink(root, *siblings);
+  ++tree_serial_;
   for (Hwnd h : doomed) {
     for (HookId id : windows_.Find(h)->hooks) hooks_.erase(id);
     if (focus_ == h) focus_ = kNoWindow;
@@ -385,6 +388,7 @@ LResult SimWindowSystem::DefWindowProc(Hwnd window, Msg message, WParam wparam, 
   switch (message) {
     case kWmSetText:
       w->caption = TextAt(lparam);
+      ++tree_serial_;
       return 1;
     case kWmGetText:
       return CopyText(w->caption, reinterpret_cast<char*>(lparam), wparam);

@@ -96,6 +96,7 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   bool DestroyWindow(Hwnd window) override;
   LResult DefWindowProc(Hwnd window, Msg message, WParam wparam, LParam lparam) override;
   std::string WindowCaption(Hwnd window) override;
+  std::uint64_t TreeSerial() override { return tree_serial_; }
   Hmenu CreateMenu() override;
   // Destroys the pop-up menus reached from it as well.
   bool DestroyMenu(Hmenu menu) override;
@@ -184,6 +185,8 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   std::unordered_map<HookId, Hook> hooks_;
   HookId next_hook_id_ = 1;
   std::uint64_t next_serial_ = 1;
+  // Moves with every change TreeSerial() reports.
+  std::uint64_t tree_serial_ = 1;
   Hwnd focus_ = kNoWindow;
   // Window procedures running now, and the records of windows destroyed meanwhile, kept
   // until the last of those procedures has returned.

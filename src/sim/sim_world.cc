@@ -66,7 +66,7 @@ void SimWorld::set_operator_handler(OperatorHandler handler) {
 
 void SimWorld::KeepHistory(bool keep) {
   recorder_.set_keep_records(keep);
-  service_.set_keep_room_lines(keep);
+  service_.set_keep_history(keep);
   client_.set_keep_transcripts(keep);
 }
 

@@ -121,7 +121,7 @@ const std::vector<std::string>& SimService::RoomMembers() const {
 }
 
 void SimService::RecordRoomLine(const std::string& who, const std::string& text) {
-  if (keep_room_lines_) room_lines_.push_back(RoomLine{rooms_[*operator_room_].name, who, text});
+  if (keep_history_) room_lines_.push_back(RoomLine{rooms_[*operator_room_].name, who, text});
   recorder_.RoomLine(who, text);
   if (listener_) listener_->OnRoomLine(who, text);
 }
@@ -182,7 +182,9 @@ MailResult SimService::SendMail(std::string_view to_field, const std::string& su
   if (to.empty()) return MailResult{MailOutcome::kNoRecipient, {}};
   const ServiceMail* original = forwarded ? FindMail(*forwarded) : nullptr;
   if (original != nullptr && original->dead) {
-    refused_.push_back(RefusedMail{screen_name_, to, subject, "no longer available"});
+    if (keep_history_) {
+      refused_.push_back(RefusedMail{screen_name_, to, subject, "no longer available"});
+    }
     recorder_.MailRefused(screen_name_, to, subject, "no longer available");
     return MailResult{MailOutcome::kNoLongerAvailable, {}};
   }
@@ -192,14 +194,18 @@ MailResult SimService::SendMail(std::string_view to_field, const std::string& su
     if (m != nullptr && m->mailbox == MailboxState::kFull) full.push_back(name);
   }
   if (!full.empty()) {
-    refused_.push_back(RefusedMail{screen_name_, full, subject, "mailbox full"});
+    if (keep_history_) {
+      refused_.push_back(RefusedMail{screen_name_, full, subject, "mailbox full"});
+    }
     recorder_.MailRefused(screen_name_, full, subject, "mailbox full");
     return MailResult{MailOutcome::kMailboxFull, std::move(full)};
   }
   std::optional<std::string> forwarded_subject;
   if (original != nullptr) forwarded_subject = original->subject;
-  accepted_.push_back(SentMail{screen_name_, to, subject, body, via, forwarded_subject});
-  for (const std::string& name : to) MemberNamed(name).received.push_back(accepted_.size() - 1);
+  if (keep_history_) {
+    accepted_.push_back(SentMail{screen_name_, to, subject, body, via, forwarded_subject});
+    for (const std::string& name : to) MemberNamed(name).received.push_back(accepted_.size() - 1);
+  }
   recorder_.MailAccepted(screen_name_, to, subject, body, ViaText(via), forwarded_subject);
   return MailResult{MailOutcome::kAccepted, {}};
 }
@@ -221,7 +227,7 @@ ImOutcome SimService::SendInstantMessage(const std::string& to, const std::strin
   }
   const bool delivered = outcome == ImOutcome::kDelivered || outcome == ImOutcome::kSwitchedOff ||
                          outcome == ImOutcome::kSwitchedOn;
-  ims_.push_back(SentInstantMessage{screen_name_, to, text, delivered});
+  if (keep_history_) ims_.push_back(SentInstantMessage{screen_name_, to, text, delivered});
   recorder_.InstantMessage(screen_name_, to, text, delivered);
   return outcome;
 }

@@ -84,15 +84,18 @@ class SimService {
   // The mails a box (kNew or kFlashMail) lists, in order.
   std::vector<ServiceMail> MailsIn(MailBox view) const;
 
-  // What happened, for tests.
+  // What happened, for tests; nothing of it once keeping history was switched off.
   bool operator_ims_on() const { return operator_ims_on_; }
   const std::vector<SentMail>& accepted_mails() const { return accepted_; }
   const std::vector<RefusedMail>& refused_mails() const { return refused_; }
   // The mails delivered to a member (compared as screen names).
   std::vector<SentMail> MailsReceivedBy(std::string_view member) const;
-  // Every line said in the operator's room, unless keeping them was switched off.
+  // Every line said in the operator's room.
   const std::vector<RoomLine>& room_lines() const { return room_lines_; }
-  void set_keep_room_lines(bool keep) { keep_room_lines_ = keep; }
+  // Whether the service keeps the mails, refusals, instant messages and room lines it
+  // saw (it does by default); a long run that streams its events keeps none, so its
+  // memory does not grow with them.
+  void set_keep_history(bool keep) { keep_history_ = keep; }
   const std::vector<SentInstantMessage>& instant_messages() const { return ims_; }
   // The attempts a private room still refuses; nullopt for an unknown room.
   std::optional<int> PrivateRoomRefusalsLeft(std::string_view name) const;
@@ -140,7 +143,7 @@ class SimService {
   std::vector<SentMail> accepted_;
   std::vector<RefusedMail> refused_;
   std::vector<RoomLine> room_lines_;
-  bool keep_room_lines_ = true;
+  bool keep_history_ = true;
   std::vector<SentInstantMessage> ims_;
 };
 
