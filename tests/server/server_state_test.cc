@@ -60,6 +60,22 @@ TEST_F(ServerStateTest, HousekeepingClosesTheMemberProfileWindow) {
   EXPECT_EQ(profile(), kNoWindow);
 }
 
+// The tick looks again only once the window tree has changed: a profile window opened
+// while it keeps ticking, after looks that found none, is still closed, every time.
+TEST_F(ServerStateTest, HousekeepingClosesEveryProfileWindowOpenedWhileItTicks) {
+  Start(DefaultScenario());
+  const auto profile = [&] {
+    return findchildbytitle(desk().windows, FindClientFrame(desk()), "Get a Member's Profile");
+  };
+  ASSERT_TRUE(robot().server.Timer3.enabled());
+  for (int round = 0; round < 3; ++round) {
+    RunFor(2);
+    ASSERT_TRUE(RunMenuCommand(desk(), "Get a Member's Profile", "Mem&bers"));
+    RunFor(1.5);
+    EXPECT_EQ(profile(), kNoWindow) << "round " << round;
+  }
+}
+
 TEST_F(ServerStateTest, ClickOnListQueueDropsTheClickedEntry) {
   Start(DefaultScenario());
   ServerWindow& s = robot().server;

@@ -1,6 +1,8 @@
 #include "sim/sim_window_system.h"
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +68,34 @@ class SimWindowSystemTest : public ::testing::Test {
   EventLoop loop_{ClockKind::kVirtual, settings_};
   SimWindowSystem windows_{loop_};
 };
+
+// ---- The tree's serial ------------------------------------------------------------------
+
+TEST_F(SimWindowSystemTest, TreeSerialMovesWithTheTreeAndCaptionsOnly) {
+  const Hwnd frame = Make("Frame", "frame");
+  const Hwnd child = Make("Child", "child", frame);
+  const Hwnd other = Make("Other", "other");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  };
+  const std::vector<Step> steps = {
+      {"a window made", [&] { Make("New", "new", frame); }, true},
+      {"a caption set", [&] { windows_.SendMessage(child, kWmSetText, 0, Text("renamed")); }, true},
+      {"a caption read", [&] { ReadText(child); }, false},
+      {"a walk", [&] { WalkCaptions(frame); }, false},
+      {"a window found", [&] { windows_.FindWindow("Frame", std::nullopt); }, false},
+      {"a window brought to the top",
+       [&] { windows_.SetWindowPos(frame, kHwndTopmost, 0, 0, 0, 0, 0); }, true},
+      {"a window destroyed", [&] { windows_.DestroyWindow(other); }, true},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = windows_.TreeSerial();
+    step.act();
+    EXPECT_EQ(windows_.TreeSerial() != before, step.moves) << step.what;
+  }
+}
 
 // ---- Tree order -----------------------------------------------------------------------
 
