@@ -229,7 +229,8 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
   }
   if (options.state_path) {
     std::ofstream out(*options.state_path, std::ios::binary);
-    out << DumpRobotState(robot).dump(1) << "\n";
+    WriteRobotState(robot, out);
+    out << "\n";
     if (!out) {
       std::cerr << "zorv: cannot write the state dump to " << *options.state_path << "\n";
       written = false;

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <functional>
-#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -135,9 +134,9 @@ int RunSimulation(const SimulationOptions& options) {
     }
   }
   if (options.state_path) {
-    // Streamed with an indent of one, as dump(1) would print it, without the text whole.
     written &= WriteFile(*options.state_path, "state dump", [&](std::ostream& out) {
-      out << std::setw(1) << DumpRobotState(robot) << "\n";
+      WriteRobotState(robot, out);
+      out << "\n";
     });
   }
   std::cerr << summary.Format(loop.NowSeconds(), end_reason) << "\n";
