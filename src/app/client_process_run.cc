@@ -150,6 +150,7 @@ bool WriteMergedEvents(const std::string& path, const std::string& client_path,
   if (end) lines.push_back(*end);
   std::ofstream out(path, std::ios::binary);
   for (const Line& line : lines) out << line.text << '\n';
+  out.close();
   if (!out) std::cerr << "zorv: cannot write the event stream to " << path << "\n";
   return static_cast<bool>(out);
 }
@@ -231,6 +232,7 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
     std::ofstream out(*options.state_path, std::ios::binary);
     WriteRobotState(robot, out);
     out << "\n";
+    out.close();
     if (!out) {
       std::cerr << "zorv: cannot write the state dump to " << *options.state_path << "\n";
       written = false;

@@ -10,6 +10,7 @@
 
 #include "app/client_process_run.h"
 #include "app/data_dir.h"
+#include "app/output_paths.h"
 #include "app/progress_line.h"
 #include "app/robot_world.h"
 #include "app/run_summary.h"
@@ -28,6 +29,8 @@ bool WriteFile(const std::string& path, const std::string& what,
                const std::function<void(std::ostream&)>& write) {
   std::ofstream out(path, std::ios::binary);
   if (out) write(out);
+  // The close flushes: a full disk shows only there.
+  out.close();
   if (!out) {
     std::cerr << "zorv: cannot write the " << what << " to " << path << "\n";
     return false;
@@ -54,17 +57,9 @@ int QueuedRequests(Robot& robot) {
 }  // namespace
 
 int RunSimulation(const SimulationOptions& options) {
-  if (options.events_path && options.state_path) {
-    // Written one after the other, the state dump would replace the event stream.
-    std::error_code ignored;
-    const auto canonical = [&](const std::string& path) {
-      return std::filesystem::weakly_canonical(path, ignored);
-    };
-    if (canonical(*options.events_path) == canonical(*options.state_path)) {
-      std::cerr << "zorv: --events and --state name the same file " << *options.state_path
-                << "\n";
-      return 2;
-    }
+  if (const std::optional<std::string> collision = OutputCollision(options)) {
+    std::cerr << "zorv: " << *collision << "\n";
+    return 2;
   }
   if (options.client_process) return RunClientProcessSimulation(options);
   std::optional<sim::Scenario> loaded = LoadScenarioOrReport(options.scenario_path, std::cerr);

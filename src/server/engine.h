@@ -65,6 +65,8 @@ struct Engine {
   AnswerOutbox answers{};
   // The SEND entry the serving section is at; it leaves the queue as served or dropped.
   std::string send_in_service{};
+  // Why the list file could not be read at the last try; the operator is told once per cause.
+  std::string list_file_trouble{};
 
   bool ended() const { return host.ProgramEnded(); }
   // Where one of the engine's working files lives ("zorv.tmp", "zorv1.tmp", "zorv.log").

@@ -1,8 +1,7 @@
 #include "server/find.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "client/chat_room.h"
@@ -13,9 +12,11 @@
 #include "server/mail_composer.h"
 #include "server/engine.h"
 #include "server/mail_list_search.h"
+#include "server/member_commands.h"
 #include "server/part_mailing.h"
 #include "server/queue_edits.h"
 #include "server/robot_texts.h"
+#include "server/working_file.h"
 
 namespace zorv {
 namespace {
@@ -48,6 +49,15 @@ TickFlow WaitEnded(Engine& engine, RunMark mark, SendOutcome outcome, const Find
   return TickFlow::kEndTick;
 }
 
+// Results that could not be written whole are not mailed: the member hears they were not
+// sent and the search is dropped.
+TickFlow NotWritten(Engine& engine, RunMark mark, const FindRequest& request) {
+  TellMember(engine, request.name,
+             "results for \x95" + LowerCp1252(request.term) + "\x95 were not sent");
+  RemoveHead(engine, mark, engine.server.List5);
+  return TickFlow::kEndTick;
+}
+
 }  // namespace
 
 TickFlow ServeFindRequest(Engine& engine) {
@@ -60,19 +70,18 @@ TickFlow ServeFindRequest(Engine& engine) {
   const std::string header =
       BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kSearchResults, request.term);
 
-  const std::filesystem::path path = engine.DataFile("zorv1.tmp");
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
   bool found = false;
-  {
-    std::ofstream results(path, std::ios::binary | std::ios::trunc);
-    if (!results)
-      desk.front_end.Note("The search results file " + path.string() + " could not be written.");
-    for (std::string_view entry : MailsMatching(s.List2, request.term)) {
-      results << "\r\n" << entry;
-      found = true;
-    }
-    if (found) results << "\r\n";
+  std::string results_file;
+  for (std::string_view entry : MailsMatching(s.List2, request.term)) {
+    results_file += "\r\n";
+    results_file += entry;
+    found = true;
+  }
+  if (found) results_file += "\r\n";
+  const FileTrouble trouble = ReplaceWorkingFile(engine.DataFile("zorv1.tmp"), results_file);
+  if (trouble.failed()) {
+    desk.front_end.Note("The search results file " + trouble.why + ".");
+    if (found) return NotWritten(engine, mark, request);
   }
   if (!found) {
     SendChatLine(desk, s.Text3.text + " " + LowerCp1252(request.name) + " results for \x95" +
@@ -92,14 +101,13 @@ TickFlow ServeFindRequest(Engine& engine) {
           engine, mark, mail.result == WaitResult::kGaveUp ? SendOutcome::kGaveUp : SendOutcome::kStopped,
           request, "the client did not open a compose window.");
     }
-    std::ifstream results(path, std::ios::binary);
+    std::istringstream results(results_file);
     const bool numbered = StreamLength(results) > static_cast<std::int64_t>(kPartLimit);
     const std::string subject =
         std::string(kEmblem) + " " + kServerName +
         (numbered ? " results \x95" + IndexText(part) + "\x95" : std::string("  \x95results\x95"));
     ++part;
     const MailPart text = ReadMailPart(results, position);
-    results.close();
     const SendWatch watch = SendMailPart(engine, mail, subject, header + LowerCp1252(text.text));
     if (watch.outcome == SendOutcome::kGaveUp) {
       CloseUnsentPart(engine, watch.window);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@
 #include "server/engine.h"
 #include "server/server_state.h"
 #include "server/robot_texts.h"
+#include "server/working_file.h"
 
 namespace zorv {
 namespace {
@@ -64,6 +65,17 @@ void AnnouncePart(Engine& engine, const std::vector<std::string>& batch, int par
 // A mailing that could not go on: the members stay queued for the next countdown.
 TickFlow PutOff(Engine& engine, std::string_view why) {
   engine.desk.front_end.Note("The mail list was not sent: " + std::string(why));
+  RestartListCountdown(engine);
+  return TickFlow::kEndTick;
+}
+
+// The list file could not be read: said once for each cause, not at every tick that
+// finds it so.
+TickFlow PutOffForFile(Engine& engine, const FileTrouble& trouble) {
+  if (trouble.why != engine.list_file_trouble) {
+    engine.list_file_trouble = trouble.why;
+    engine.desk.front_end.Note("The mail list was not sent: its file " + trouble.why + ".");
+  }
   RestartListCountdown(engine);
   return TickFlow::kEndTick;
 }
@@ -129,8 +141,10 @@ TickFlow ServeListMailing(Engine& engine) {
 
     bool resend = false;
     while (!resend) {
-      std::ifstream file(path, std::ios::binary);
-      if (!file) return PutOff(engine, "its file " + path.string() + " could not be read.");
+      const FileBytes read = ReadWorkingFile(path);
+      if (!read.bytes) return PutOffForFile(engine, read.trouble);
+      engine.list_file_trouble.clear();
+      std::istringstream file(*read.bytes);
       // Once a part is out the mailing is finished, Stop or not: its members are marked
       // as served with the list for this run and could not ask for it again.
       const ComposedMail mail = ComposeNewMail(engine, recipients, ComposeWindowState::kMinimized,
@@ -140,7 +154,6 @@ TickFlow ServeListMailing(Engine& engine) {
 
       const bool numbered = StreamLength(file) > static_cast<std::int64_t>(kPartLimit);
       const MailPart text = ReadMailPart(file, position);
-      file.close();
       const SendWatch watch = SendMailPart(
           engine, mail,
           numbered ? ListSubject() + " \x95" + IndexText(part) + "\x95" : ListSubject(),

@@ -1,8 +1,6 @@
 #include "server/mail_list_builder.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "client/client_menus.h"
 #include "client/window_actions.h"
@@ -11,6 +9,7 @@
 #include "client/mailbox.h"
 #include "server/engine.h"
 #include "server/robot_texts.h"
+#include "server/working_file.h"
 
 namespace zorv {
 namespace {
@@ -127,21 +126,17 @@ void BuildMailList(Engine& engine) {
       static_cast<int>(std::max<LResult>(0, desk.windows.SendMessage(tree, kLbGetCount, 0, 0)));
   if (mailbox != kNoWindow && tree != kNoWindow && count == 0) return;
 
-  const std::filesystem::path path = engine.DataFile("zorv.tmp");
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) desk.front_end.Note("The mail list file " + path.string() + " could not be written.");
-
+  std::string file;
   for (int i = 0; i < count; ++i) {
     desk.loop.Yield();
     const std::string subject = MailSubjectOfLine(ReadListLine(desk, tree, i));
     s.List2.AddItem("(" + IndexText(i) + ") " + subject);
-    if (file) file << "\n\t\x8B" << IndexText(i) << "\x9B " << subject << "\r\n";
+    file += "\n\t\x8B" + IndexText(i) + "\x9B " + subject + "\r\n";
     s.Label22.caption =
         "Building Mail List... (Mail " + IndexText(i) + " of " + IndexText(count) + ")";
   }
-  file.close();
+  const FileTrouble trouble = ReplaceWorkingFile(engine.DataFile("zorv.tmp"), file);
+  if (trouble.failed()) desk.front_end.Note("The mail list file " + trouble.why + ".");
 
   s.Label21.caption = "                 Mail list ready..Hit Start";
   Pause(desk, 0.6);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,6 +138,53 @@ TEST_F(SimulationRunTest, UnwritableOutputIsAnError) {
   options.events_path = (dir_ / "no-such-dir" / "events.jsonl").string();
   options.quiet = true;
   EXPECT_EQ(RunSimulation(options), 1);
+}
+
+// A full disk shows only when the buffered state dump is flushed at its close.
+TEST_F(SimulationRunTest, StateDumpToAFullDiskIsAnError) {
+  ASSERT_TRUE(fs::exists("/dev/full"));
+  SimulationOptions options;
+  options.scenario_path = Write("ok.toml", "[run]\nduration = 1\n");
+  options.data_dir = dir_.string();
+  options.state_path = "/dev/full";
+  options.quiet = true;
+  EXPECT_EQ(RunSimulation(options), 1);
+}
+
+// Outputs that would overwrite the scenario or one of the robot's working files, or be
+// overwritten by them, are refused before the run, also when reached by another path.
+TEST_F(SimulationRunTest, OutputsOverTheScenarioOrTheRobotsFilesAreRefused) {
+  const std::string scenario_text = "[run]\nduration = 1\n";
+  const std::string scenario = Write("ok.toml", scenario_text);
+  fs::create_directories(dir_ / "data");
+  fs::create_symlink(dir_ / "data", dir_ / "link");
+  const std::string data = (dir_ / "data").string();
+  const std::string link = (dir_ / "link").string();
+  struct Case {
+    std::optional<std::string> events, state;
+  };
+  const Case cases[] = {
+      {scenario, std::nullopt},
+      {std::nullopt, (dir_ / "." / "ok.toml").string()},
+      {data + "/zorv.tmp", std::nullopt},
+      {std::nullopt, link + "/zorv1.tmp"},
+      {link + "/zorv.log", std::nullopt},
+      {data + "/out", link + "/out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.events.value_or("-") + " " + c.state.value_or("-"));
+    SimulationOptions options;
+    options.scenario_path = scenario;
+    options.data_dir = data;
+    options.events_path = c.events;
+    options.state_path = c.state;
+    options.quiet = true;
+    EXPECT_EQ(RunSimulation(options), 2);
+  }
+  std::stringstream kept;
+  kept << std::ifstream(scenario).rdbuf();
+  EXPECT_EQ(kept.str(), scenario_text);
+  EXPECT_TRUE(fs::is_empty(dir_ / "data"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,24 @@ TEST_F(FindTest, FullMailboxDropsTheSearch) {
   EXPECT_EQ(robot().server.List5.items(), (std::vector<std::string>{"Alice;QUEEN"}));
   EXPECT_EQ(ClientChild("Error"), kNoWindow);
   EXPECT_EQ(ClientChild("Compose Mail"), kNoWindow);
+}
+
+// Results that could not be written whole are not mailed as if they were: the member hears
+// they were not sent, and nobody is told they were found.
+TEST_F(FindTest, ResultsThatCouldNotBeWrittenAreNotMailed) {
+  StartServing(Scenario());
+  std::filesystem::remove_all(data_dir_);
+  Search("Alice", "ELVIS");
+  Search("Bob", "QUEEN");
+  Tick();
+
+  EXPECT_TRUE(Mails().empty());
+  EXPECT_EQ(RobotLines(),
+            (std::vector<std::string>{"•§• alice results for •elvis• were not sent"}));
+  ASSERT_EQ(front_end_.notes().size(), 1u);
+  EXPECT_NE(front_end_.notes()[0].find("zorv1.tmp could not be written"), std::string::npos);
+  EXPECT_TRUE(robot().server.List1.items().empty());
+  EXPECT_EQ(robot().server.List5.items(), (std::vector<std::string>{"Bob;QUEEN"}));
 }
 
 // Stop as soon as the tick is at work: the compose window asked for comes afterwards and

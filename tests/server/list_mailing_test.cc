@@ -1,7 +1,9 @@
 #include "server/list_mailing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -229,6 +231,30 @@ TEST_F(ListMailingTest, MissingFileKeepsTheMembersWaiting) {
   EXPECT_EQ(robot().server.Label25.caption, "1");
   EXPECT_EQ(front_end_.notes().size(), 1u);
   EXPECT_TRUE(Mails().empty());
+}
+
+// A list file that cannot be read is told once for its cause, not at every tick, and the
+// members keep waiting for a list that can be read.
+TEST_F(ListMailingTest, UnreadableFileIsToldOnceForEachCause) {
+  StartMailing();
+  robot().menu_form.min1.checked = false;
+  robot().menu_form.jhgdgff.checked = true;
+  Wait({"Alice"});
+  for (int i = 0; i < 20; ++i) Tick();
+  ASSERT_EQ(::mkfifo(robot().DataFile("zorv.tmp").c_str(), 0600), 0);
+  for (int i = 0; i < 20; ++i) Tick();
+
+  ASSERT_EQ(front_end_.notes().size(), 2u);
+  EXPECT_NE(front_end_.notes()[0].find("No such file"), std::string::npos);
+  EXPECT_NE(front_end_.notes()[1].find("not a regular file"), std::string::npos);
+  EXPECT_TRUE(Mails().empty());
+  EXPECT_EQ(robot().server.List4.items(), (std::vector<std::string>{"Alice"}));
+
+  std::filesystem::remove(robot().DataFile("zorv.tmp"));
+  WriteFile("zorv.tmp", "\n\t\x8B 0\x9B one\r\n");
+  Tick();
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(front_end_.notes().size(), 2u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -127,6 +128,32 @@ TEST_F(MailListTest, OperatorWhoNeverConfirmsEndsTheBuild) {
   BuildMailList(engine());  // a later press builds again
   EXPECT_EQ(robot().server.List2.ListCount(), 1);
 }
+
+// Something other than a regular file at the list file's name: Get Mail does not block on
+// it or write through it, says so, and still fills the list.
+class MailListFileNameTest : public ServingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MailListFileNameTest, HeldByAFifoOrALinkIsRefusedWithANote) {
+  const bool fifo = GetParam();
+  StartServing(ScenarioWithMails({"Hi", "News"}), /*build=*/false);
+  const std::filesystem::path list = robot().DataFile("zorv.tmp");
+  if (fifo) {
+    ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+  } else {
+    WriteFile("elsewhere", "not the robot's");
+    std::filesystem::create_symlink(robot().DataFile("elsewhere"), list);
+  }
+  BuildMailList(engine());
+
+  EXPECT_EQ(robot().server.List2.ListCount(), 2);
+  ASSERT_EQ(front_end_.notes().size(), 1u);
+  EXPECT_NE(front_end_.notes()[0].find("is not a regular file"), std::string::npos);
+  if (!fifo) {
+    EXPECT_EQ(ReadFile("elsewhere"), "not the robot's");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MailListFileNames, MailListFileNameTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace zorv

@@ -1,0 +1,124 @@
+#include "server/working_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <cstring>
+#include <algorithm>
+#include <random>
+#include <system_error>
+
+namespace zorv {
+namespace {
+
+#ifdef _WIN32
+// Windows has no FIFOs, and its exclusive create fails on a link as on any other name.
+constexpr int kNoFollow = 0, kNoBlock = 0, kCloseOnExec = 0, kBinary = O_BINARY;
+#else
+constexpr int kNoFollow = O_NOFOLLOW, kNoBlock = O_NONBLOCK, kCloseOnExec = O_CLOEXEC, kBinary = 0;
+#endif
+
+FileTrouble Failed(const std::filesystem::path& path, std::string_view what, int error) {
+  return {path.string() + " " + std::string(what) + ": " + std::strerror(error)};
+}
+
+// Whether something other than a regular file stands at `path`.
+bool NotRegularFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status seen = std::filesystem::symlink_status(path, error);
+  return !error && std::filesystem::exists(seen) && !std::filesystem::is_regular_file(seen);
+}
+
+// Removes what an earlier write left at `path`, when it is a regular file.
+void RemoveOldFile(const std::filesystem::path& path) {
+  std::error_code ignored;
+  if (!NotRegularFile(path)) std::filesystem::remove(path, ignored);
+}
+
+// A new file beside `path`, created exclusively; -1 when none could be made.
+int CreateFreshFile(const std::filesystem::path& path, std::filesystem::path& fresh, int& error) {
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fresh = path;
+    fresh += "." + std::to_string(entropy() % 1000000000u) + ".new";
+    const int fd = ::open(fresh.string().c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | kNoFollow | kCloseOnExec | kBinary, 0644);
+    if (fd >= 0) return fd;
+    error = errno;
+    if (error != EEXIST) return -1;
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes, int& error) {
+  while (!bytes.empty()) {
+    const auto n = ::write(fd, bytes.data(), static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1 << 20)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+FileTrouble ReplaceWorkingFile(const std::filesystem::path& path, std::string_view bytes) {
+  if (NotRegularFile(path)) return {path.string() + " is not a regular file; it was left alone"};
+  std::filesystem::path fresh;
+  int error = 0;
+  const int fd = CreateFreshFile(path, fresh, error);
+  if (fd < 0) {
+    RemoveOldFile(path);
+    return Failed(path, "could not be written", error);
+  }
+  const bool written = WriteAll(fd, bytes, error);
+  const bool closed = ::close(fd) == 0;
+  if (written && !closed) error = errno;
+  std::error_code renamed;
+  if (written && closed) std::filesystem::rename(fresh, path, renamed);
+  if (!written || !closed || renamed) {
+    if (renamed) error = renamed.value();
+    std::error_code ignored;
+    std::filesystem::remove(fresh, ignored);
+    RemoveOldFile(path);
+    return Failed(path, "could not be written whole", error);
+  }
+  return {};
+}
+
+FileBytes ReadWorkingFile(const std::filesystem::path& path) {
+  const int fd =
+      ::open(path.string().c_str(), O_RDONLY | kNoFollow | kNoBlock | kCloseOnExec | kBinary);
+  if (fd < 0) return {std::nullopt, Failed(path, "could not be read", errno)};
+  struct stat seen {};
+  if (::fstat(fd, &seen) != 0 || !S_ISREG(seen.st_mode)) {
+    ::close(fd);
+    return {std::nullopt, {path.string() + " is not a regular file; it was not read"}};
+  }
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const auto n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return {std::nullopt, Failed(path, "could not be read", error)};
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return {std::move(bytes), {}};
+}
+
+}  // namespace zorv
