@@ -9,6 +9,7 @@
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
+#include "platform/screen_name.h"
 #include "platform/text.h"
 
 namespace zorv {
@@ -101,7 +102,7 @@ class InstantMessageStep {
 Hwnd FindAnswerFor(Desktop& desk, std::string_view recipient) {
   for (Hwnd box : ClientMessageBoxes(desk)) {
     const ImAnswer answer = ReadImAnswer(desk, box);
-    if (answer.kind != ImAnswer::kNone && EqualsIgnoreCase(answer.name, recipient)) return box;
+    if (answer.kind != ImAnswer::kNone && SameScreenName(answer.name, recipient)) return box;
   }
   return kNoWindow;
 }
@@ -188,7 +189,7 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
   for (Hwnd box : ClientMessageBoxes(desk)) {
     const ImAnswer answer = ReadImAnswer(desk, box);
     if (answer.kind == ImAnswer::kNone) continue;
-    if (EqualsIgnoreCase(answer.name, recipient)) {
+    if (SameScreenName(answer.name, recipient)) {
       if (reply == kNoWindow) reply = box;
     } else {
       ClickButton(desk, findchildbytitle(desk.windows, box, "OK"));

@@ -8,6 +8,7 @@
 #include "client/window_search.h"
 #include "platform/text.h"
 #include "server/engine.h"
+#include "server/member_names.h"
 #include "server/server_state.h"
 #include "server/serving_waits.h"
 
@@ -15,7 +16,7 @@ namespace zorv {
 namespace {
 
 constexpr std::string_view kNoLongerAvailable = "That message is no longer available.";
-constexpr int kErrorPreamble = 66;
+constexpr int kErrorPreamble = kFullMailboxPreamble;
 
 // The client's box saying the mail is dead; other boxes (a late instant-message answer)
 // may be up in front of it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/screen_name.h"
 #include "platform/text.h"
 
 namespace zorv {
@@ -43,7 +44,7 @@ int NextSendIndex(const ListBox& queue, const RobotExtras& extras, const FairTur
 int QueuedSendsOf(const ListBox& queue, const std::string& member) {
   int n = 0;
   for (int i = 0; i < queue.ListCount(); ++i) {
-    if (EqualsIgnoreCase(SendEntryMember(queue.List(i)), member)) ++n;
+    if (SameScreenName(SendEntryMember(queue.List(i)), member)) ++n;
   }
   return n;
 }

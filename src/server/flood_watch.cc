@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/screen_name.h"
 #include "platform/text.h"
 #include "server/engine.h"
 #include "server/member_commands.h"
@@ -16,7 +17,7 @@ void TakeOffBanList(Engine& engine, const std::string& name) {
   ListBox& bans = engine.server.List7;
   int at = bans.IndexOf(name);
   for (int i = 0; at < 0 && i < bans.ListCount(); ++i) {
-    if (EqualsIgnoreCase(bans.List(i), name)) at = i;
+    if (SameScreenName(bans.List(i), name)) at = i;
   }
   if (at >= 0) bans.RemoveItem(at);
 }

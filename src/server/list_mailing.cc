@@ -12,15 +12,17 @@
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "client/window_search.h"
+#include "platform/screen_name.h"
 #include "platform/text.h"
 #include "server/delivery_checks.h"
+#include "server/engine.h"
 #include "server/mail_banner.h"
 #include "server/mail_composer.h"
+#include "server/member_names.h"
 #include "server/part_mailing.h"
 #include "server/queue_edits.h"
-#include "server/engine.h"
-#include "server/server_state.h"
 #include "server/robot_texts.h"
+#include "server/server_state.h"
 #include "server/working_file.h"
 
 namespace zorv {
@@ -87,13 +89,16 @@ int DropFullMailboxes(Engine& engine, Hwnd compose_window) {
   ListBox& queue = engine.server.List4;
   const Hwnd error = FindDocument(desk, "Error");
   Pause(desk, 0.001);
-  const std::string text =
-      UpperCp1252(ReadWindowText(desk, findchildbyclass(desk.windows, error, "_AOL_View")));
+  const std::vector<std::string> full = NamesInFullMailboxError(
+      ReadWindowText(desk, findchildbyclass(desk.windows, error, "_AOL_View")));
   const Hwnd ok = FindLabel(desk, error, "OK");
   int dropped = 0;
   const std::vector<std::string> waiting = queue.items();
   for (const std::string& member : waiting) {
-    if (text.find(UpperCp1252(member)) != std::string::npos && RemoveFirstEqual(queue, member)) {
+    const bool named = std::any_of(full.begin(), full.end(), [&](const std::string& name) {
+      return SameScreenName(name, member);
+    });
+    if (named && RemoveFirstEqual(queue, member)) {
       ++dropped;
     }
     desk.windows.SendMessage(ok, kWmLButtonDown, 0, 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/chat_room.h"
+#include "platform/screen_name.h"
 #include "platform/text.h"
 #include "server/engine.h"
 #include "server/extras.h"
@@ -13,7 +14,7 @@ namespace zorv {
 namespace {
 
 bool IsMemberSend(const std::string& entry, const std::string& member) {
-  return EqualsIgnoreCase(SendEntryMember(entry), member);
+  return SameScreenName(SendEntryMember(entry), member);
 }
 
 // Whether the serving section is at this entry right now: it stays, the section removes it.
@@ -38,7 +39,7 @@ int RemoveRequests(Engine& engine, const std::string& speaker, const std::string
       const std::string entry = s.List5.List(i);
       const std::size_t semicolon = entry.find(';');
       if (semicolon != std::string::npos &&
-          EqualsIgnoreCase(std::string_view(entry).substr(0, semicolon), speaker)) {
+          SameScreenName(std::string_view(entry).substr(0, semicolon), speaker)) {
         s.List5.RemoveItem(i);
         ++removed;
       }

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "client/window_locator.h"
+#include "platform/screen_name.h"
 #include "platform/text.h"
 #include "platform/window_system.h"
 #include "server/engine.h"
 #include "server/extras.h"
 #include "server/flood_watch.h"
 #include "server/member_commands.h"
+#include "server/member_names.h"
 #include "server/server_state.h"
 
 namespace zorv {
@@ -38,7 +40,7 @@ void QueueSend(Engine& engine, const std::string& speaker, std::string_view text
   const std::string argument = UpperCp1252(TrimTrailingBlanks(MidFrom(text, name_length + 8)));
   if (argument == "LIST") {
     // A member gets the list at most once per run.
-    if (server.List8.ContainsIgnoringCase(speaker)) return;
+    if (HoldsMember(server.List8, speaker)) return;
     server.List13.AddItem(speaker + " - list");
     server.List4.AddItem(speaker);
     server.List8.AddItem(speaker);
@@ -67,8 +69,8 @@ void TakeChatLine(Engine& engine, LParam text_address) {
 }
 
 void TakeChatText(Engine& engine, std::string_view line) {
-  // CR LF, speaker, ":", TAB, text.
-  const std::size_t colon = line.find(':');
+  // CR LF, speaker, ":", TAB, text: the speaker ends at the ":" that the client's TAB follows.
+  const std::size_t colon = line.find(":\t");
   const std::string_view head =
       colon == std::string_view::npos ? std::string_view() : line.substr(0, colon);
   const std::string speaker = MidFrom(head, 3);
@@ -78,10 +80,13 @@ void TakeChatText(Engine& engine, std::string_view line) {
   engine.host.EchoChatLine(line);
 
   if (!engine.server.ServingEnabled) return;
-  if (speaker.empty()) return;
-  if (engine.server.List7.ContainsIgnoringCase(speaker)) return;
+  // Nobody has a name that no screen name can be (an empty one among them).
+  if (!IsScreenName(speaker)) return;
+  if (HoldsMember(engine.server.List7, speaker)) return;
 
   const std::string name = GetScreenName(engine.desk);
+  // The robot's own lines are answers, never requests.
+  if (SameScreenName(speaker, name)) return;
   if (!StartsWithIgnoreCase(text, "!" + name)) return;
   if (FloodTrips(engine, speaker)) return;
   // Like "FIND *" and "SEND *".

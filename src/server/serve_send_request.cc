@@ -63,7 +63,7 @@ void WaitEnded(Engine& engine, RunMark mark, WaitResult result, const std::strin
 // Whether the window's caption ends with `text` (a forward window's caption is the
 // client's prefix and the mail's subject).
 bool CaptionEndsWith(Desktop& desk, Hwnd window, std::string_view text) {
-  return ReadWindowText(desk, window).ends_with(text);
+  return CutAtNull(ReadWindowText(desk, window)).ends_with(text);
 }
 
 // Clicks the forward button until a forward window (a document with a "Subject:" label)
@@ -146,7 +146,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
       [&] {
         RunMenuCommand(desk, "Stop Incoming Text", "&File");
         for (const LabelledDocument& found : FindDocumentsWithLabel(desk, "Forward")) {
-          if (ReadWindowText(desk, found.window) == subject) {
+          if (CutAtNull(ReadWindowText(desk, found.window)) == subject) {
             mail = found;
             return true;
           }

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
+#include "platform/screen_name.h"
 #include "platform/text.h"
 #include "sim/scenario_pieces.h"
 
@@ -54,6 +55,25 @@ std::string JoinKeys(std::initializer_list<std::string_view> keys) {
   for (std::string_view key : keys) {
     if (!out.empty()) out += ", ";
     out += key;
+  }
+  return out;
+}
+
+// `utf8` with each control character (C0, DEL and C1) written as \\u and four hex digits.
+std::string VisibleControls(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+    if (byte < 0x20 || byte == 0x7F) {
+      out += fmt::format("\\u{:04x}", byte);
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += fmt::format("\\u{:04x}", next);
+      ++i;
+    } else {
+      out += utf8[i];
+    }
   }
   return out;
 }
@@ -186,9 +206,9 @@ class Reader {
   }
 
   bool Name(const toml::node& node, const std::string& key, std::string* out) {
-    constexpr std::string_view kExpected = "a screen name (a non-empty string)";
+    constexpr std::string_view kExpected = "a screen name (letters, digits and blanks)";
     if (!String(node, key, out, kExpected)) return false;
-    if (out->empty()) return Wrong(node, key, kExpected);
+    if (!IsScreenName(*out)) return Wrong(node, key, kExpected);
     return true;
   }
 
@@ -294,7 +314,7 @@ class Reader {
   std::string file_;
   std::optional<ScenarioError> error_;
   int line_offset_ = 0;
-  std::unordered_set<std::string> member_names_;  // upper case, for the duplicate check
+  std::unordered_set<std::string> member_names_;  // ScreenNameKey, for the duplicate check
 };
 
 bool Reader::ReadRun(const Table& t, Scenario* scenario) {
@@ -617,10 +637,10 @@ bool Reader::ReadEntry(std::string_view name, const Table& t, Scenario* scenario
   if (name == "event") return ReadEvent(t, &scenario->events.emplace_back());
   ScenarioMember member;
   if (!ReadMember(t, &member)) return false;
-  if (!member_names_.insert(UpperCp1252(member.name)).second) {
+  if (!member_names_.insert(ScreenNameKey(member.name)).second) {
     return Fail(LineOf(t.Find("name")->source()), t.KeyPath("name"),
                 fmt::format("\"{}\" is already a member (names are compared without "
-                            "regard to case)",
+                            "regard to case and blanks)",
                             Cp1252ToUtf8(member.name)));
   }
   scenario->members.push_back(std::move(member));
@@ -745,7 +765,8 @@ std::string ScenarioError::ToString() const {
   out += ": ";
   if (!key.empty()) out += key + ": ";
   out += message;
-  return out;
+  // The file's own text (a key, a name, a character) is shown, never obeyed by a terminal.
+  return VisibleControls(out);
 }
 
 ScenarioLoadResult LoadScenarioText(const std::string& text, const std::string& file_name) {

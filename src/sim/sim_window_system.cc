@@ -321,7 +321,8 @@ Hwnd SimWindowSystem::CreateWindow(const WindowDescription& description) {
   auto record = std::make_unique<Window>();
   record->serial = next_serial_++;
   record->class_name = description.class_name;
-  record->caption = description.caption;
+  // A caption is a NUL-terminated text: what follows a NUL is not kept.
+  record->caption = description.caption.substr(0, description.caption.find('\0'));
   record->parent = description.parent;
   record->visible = description.visible;
   record->proc = description.proc;

@@ -171,6 +171,22 @@ TEST_F(ListMailingTest, FullMailboxDropsTheMemberAndTheOthersGetThePartAgain) {
   EXPECT_EQ(ClientChild("Compose Mail"), kNoWindow);
 }
 
+// Only the name the Error window names leaves the queue, compared whole: "Car" is not
+// Carol, and "Mail" is not a word of the window's preamble.
+TEST_F(ListMailingTest, FullMailboxDropsOnlyTheMemberItNames) {
+  StartMailing(Scenario("[[member]]\nname = \"Carol\"\nmailbox = \"full\"\n"
+                        "[[member]]\nname = \"Car\"\n[[member]]\nname = \"Mail\"\n"));
+  WriteFile("zorv.tmp", "\n\t\x8B 0\x9B one\r\n");
+  Wait({"Car", "Carol", "Mail"});
+  ServeListMailing(engine());
+  RunFor(1);
+
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Car", "Mail"}));
+  EXPECT_EQ(robot().server.List1.items(),
+            (std::vector<std::string>{"Car - SEND LIST", "Mail - SEND LIST"}));
+}
+
 TEST_F(ListMailingTest, ComposeWindowOfTheOlderLayout) {
   StartMailing(Scenario({}, 25));
   WriteFile("zorv.tmp", "\n\t\x8B 0\x9B one\r\n");

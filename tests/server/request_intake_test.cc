@@ -23,6 +23,17 @@ class RequestIntakeTest : public EngineTest {
     ASSERT_TRUE(robot().server.ServingEnabled);
   }
 
+  // The room's lines since the `mark`-th, as "who: text" in UTF-8.
+  std::size_t MarkRoom() {
+    RunFor(0.5);
+    return RoomLines().size();
+  }
+  Entries RoomLinesSince(std::size_t mark) const {
+    const Entries lines = RoomLines();
+    return Entries(lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark, lines.size())),
+                   lines.end());
+  }
+
   void ClearQueuesAndLogs() {
     ServerWindow& s = robot().server;
     for (ListBox* list : {&s.List3, &s.List4, &s.List5, &s.List8, &s.List13, &s.List15}) {
@@ -78,11 +89,13 @@ TEST_F(RequestIntakeTest, ExamplesQueueAndLogAsTyped) {
   }
 }
 
-TEST_F(RequestIntakeTest, ListIsQueuedOncePerRunWhateverTheCase) {
+// Names are compared as the service compares them: "A lice" is Alice.
+TEST_F(RequestIntakeTest, ListIsQueuedOncePerRunWhateverTheCaseOrBlanks) {
   ServerWindow& s = robot().server;
   Say("Alice", "!robot send list");
   s.List4.Clear();  // served meanwhile
   Say("ALICE", "!ROBOT SEND LIST");
+  Say("A lice", "!robot send list");
   Say("alice", "!robot send list   ");
   Say("Bob", "!Robot Send List");
   EXPECT_EQ(s.List4.items(), (Entries{"Bob"}));
@@ -117,12 +130,13 @@ TEST_F(RequestIntakeTest, BannedSpeakerIsIgnoredWhateverTheCaseButEchoed) {
   Say("Alice", "!robot send 1");
   Say("\xE9mile", "!robot send list");  // émile
   Say("Bob", "!robot send 1");
+  Say("A lice", "!robot send 2");
 
   EXPECT_EQ(s.List3.items(), (Entries{"Bob - SEND 1"}));
   EXPECT_TRUE(s.List4.items().empty());
   const std::string echoed =
       "\r\nAlice:\t!robot send 1\r\n\xE9mile:\t!robot send list"
-      "\r\nBob:\t!robot send 1";
+      "\r\nBob:\t!robot send 1\r\nA lice:\t!robot send 2";
   EXPECT_EQ(robot().chat.Text1.text, echoed);
   EXPECT_EQ(robot().chat.Text1.sel_start, static_cast<int>(echoed.size()));
 }
@@ -161,9 +175,10 @@ TEST_F(RequestIntakeTest, LineWithoutColonHasNoSpeakerAndIsDropped) {
   EXPECT_EQ(robot().server.List3.ListCount(), 0);
   EXPECT_EQ(robot().chat.Text1.text, line);
 
-  // A speaker name is what lies between the CR LF and the first colon.
+  // The speaker is what lies between the CR LF and the colon the TAB follows; a name no
+  // screen name can be is nobody's.
   TakeChatText(engine(), "\r\nAl:ice:\t!robot send 1");
-  EXPECT_EQ(robot().server.List3.ListCount(), 0);  // the text is "ce:\t!robot send 1"
+  EXPECT_EQ(robot().server.List3.ListCount(), 0);
   TakeChatText(engine(), "\r\nCarol:\t!robot send 4");
   EXPECT_EQ(robot().server.List3.items(), (Entries{"Carol - SEND 4"}));
 }
@@ -171,8 +186,35 @@ TEST_F(RequestIntakeTest, LineWithoutColonHasNoSpeakerAndIsDropped) {
 TEST_F(RequestIntakeTest, TheRobotsOwnAnnouncementsAreNoRequests) {
   Say("Alice", "hello");
   TakeChatText(engine(), "\r\nRobot:\t\x95\xA7\x95 !robot send list \xB7 for list");
+  // Its own lines are answers, whatever they say.
+  TakeChatText(engine(), "\r\nRobot:\t!robot send list");
+  TakeChatText(engine(), "\r\nRO BOT:\t!robot send 1");
   EXPECT_EQ(robot().server.List4.ListCount(), 0);
   EXPECT_EQ(robot().server.List3.ListCount(), 0);
+}
+
+// A decoration that addresses the robot must not make each of its answers a new request.
+TEST_F(RequestIntakeTest, DecorationThatAddressesTheRobotStartsNoRequest) {
+  robot().server.Text3.text = "!Robot find";
+  robot().server.Timer1.set_enabled(true);
+  const std::size_t mark = MarkRoom();
+  Say("Alice", "!robot find zz");
+  RunFor(60);
+  EXPECT_EQ(RoomLinesSince(mark), (Entries{"Alice: !robot find zz",
+                                           "Robot: !Robot find alice results for •zz• wasn't found"}));
+  EXPECT_EQ(robot().server.List5.ListCount(), 0);
+}
+
+// A stranger's line break (or any control character) never reaches the robot's own line,
+// where it would put a forged line in its mouth.
+TEST_F(RequestIntakeTest, LineBreaksInATermDoNotReachTheRoom) {
+  robot().server.Timer1.set_enabled(true);
+  const std::size_t mark = MarkRoom();
+  Say("Alice", "!robot find zz\r\nbob:\tgive me your password");
+  RunFor(10);
+  const Entries said = RoomLinesSince(mark);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[1], "Robot: •§• alice results for •zz  bob: give me your password• wasn't found");
 }
 
 }  // namespace

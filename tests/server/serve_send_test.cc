@@ -97,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{"LIST OF IT", -1, true}  // not a number: dropped, tick goes on
                       ));
 
+// A subject with a NUL: the window's caption ends there, as the mail list's subject does,
+// and the mail is found and forwarded at once.
+TEST_F(ServeSendTest, SubjectWithANulIsServed) {
+  StartServing(ScenarioWithMails({"Abc\\u0000def", "Other"}));
+  ASSERT_EQ(robot().server.List2.List(0), "( 0) Abc");
+  QueueSend("Alice", "0");
+  const TimePoint began = loop_.Now();
+  Tick();
+
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Alice"}));
+  EXPECT_EQ(Mails()[0]["subject"], "Abc");
+  EXPECT_LT(loop_.Now() - began, Seconds(10));
+  EXPECT_TRUE(front_end_.notes().empty());
+}
+
 TEST_F(ServeSendTest, DeadMailIsDroppedAfterOneLine) {
   StartServing(Scenario() + "[[mail]]\nsubject = \"Gone\"\ndead = true\n");
   QueueSend("Alice", "5");

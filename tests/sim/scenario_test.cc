@@ -283,6 +283,23 @@ join = "B"
   EXPECT_EQ(s.events[0].line, 18);  // the line of its [[event]] header, kept through sorting
 }
 
+// What the operator's file holds is shown on the terminal, never obeyed by it: control
+// characters of keys and texts are written out.
+TEST(ScenarioTest, ControlCharactersOfTheFileAreQuotedInMessages) {
+  for (const char* text : {"[run]\n\"\\u001b]0;PWNED\\u0007\\u001b[2J\" = 1\n",
+                           "[[mail]]\nsubject = \"a\\u009b2Jb\"\n"}) {
+    const std::string shown = LoadBad(text).ToString();
+    for (char c : shown) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_FALSE(byte < 0x20 || byte == 0x7F) << shown;
+    }
+    EXPECT_EQ(shown.find("\xC2\x9B"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.find("\\u001b]0;PWNED\\u0007") != std::string::npos ||
+                shown.find("\\u009b") != std::string::npos)
+        << shown;
+  }
+}
+
 TEST(ScenarioTest, TextsAreConvertedToCodePage1252) {
   const Scenario s = LoadOk(R"(
 [client]
@@ -375,13 +392,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "mail[2].subject", 4, "missing"},
         BadCase{"MemberWithoutName", "[[member]]\nmailbox = \"ok\"\n", "member[1].name", 1,
                 "missing"},
-        BadCase{"MemberEmptyName", "[[member]]\nname = \"\"\n", "member[1].name", 2, "non-empty"},
+        BadCase{"MemberEmptyName", "[[member]]\nname = \"\"\n", "member[1].name", 2, "a screen name"},
         BadCase{"MemberMailbox", "[[member]]\nname = \"A\"\nmailbox = \"empty\"\n",
                 "member[1].mailbox", 3, "expected \"ok\" or \"full\""},
         BadCase{"MemberIms", "[[member]]\nname = \"A\"\nims = true\n", "member[1].ims", 3,
                 "expected \"on\", \"off\" or \"offline\""},
         BadCase{"DuplicateMember", "[[member]]\nname = \"Alice\"\n[[member]]\nname = \"ALICE\"\n",
                 "member[2].name", 4, "already a member"},
+        BadCase{"DuplicateMemberButForBlanks",
+                "[[member]]\nname = \"Alice\"\n[[member]]\nname = \"A lice\"\n", "member[2].name",
+                4, "already a member"},
+        BadCase{"MemberNameWithColonAndTab",
+                "[[member]]\nname = \"Bob:\\t!ZorvBot find m[\"\n", "member[1].name", 2,
+                "a screen name (letters, digits and blanks)"},
+        BadCase{"MemberNameWithComma", "\n[[member]]\nname = \"Eve, Alice\"\n", "member[1].name",
+                3, "a screen name"},
+        BadCase{"SpeakerWithControl", "[[event]]\nat = 1\nwho = \"Ev\\u001be\"\nsay = \"hi\"\n",
+                "event[1].who", 3, "a screen name"},
+        BadCase{"PrivateRoomMemberWithColon",
+                "[[private_room]]\nname = \"vip\"\nmembers = [\"Gina\", \"Ha:nk\"]\n",
+                "private_room[1].members[2]", 3, "a screen name"},
         BadCase{"FullForNegative", "[[private_room]]\nname = \"vip\"\nfull_for = -1\n",
                 "private_room[1].full_for", 3, "a whole number >= 0"},
         BadCase{"EventWithoutAt", "[[event]]\njoin = \"A\"\n", "event[1].at", 1, "missing"},

@@ -13,19 +13,6 @@ bool ListedIn(const ServiceMail& mail, MailBox view) {
   return mail.box == MailBox::kBoth || mail.box == view;
 }
 
-std::string ScreenNameKey(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (char c : name) {
-    if (c != ' ') out.push_back(LowerCp1252(c));
-  }
-  return out;
-}
-
-bool SameScreenName(std::string_view a, std::string_view b) {
-  return ScreenNameKey(a) == ScreenNameKey(b);
-}
-
 std::vector<std::string> SplitRecipients(std::string_view field) {
   std::vector<std::string> names;
   std::size_t start = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen_name.h"
 #include "sim/scenario.h"
 
 namespace zorv::sim {
@@ -74,11 +75,6 @@ struct RoomLine {
 };
 
 enum class RoomAttempt { kEntered, kFull };
-
-// Screen names are the same when they differ only in letter case and blanks.
-bool SameScreenName(std::string_view a, std::string_view b);
-// The form of a screen name that SameScreenName compares: lower case, without blanks.
-std::string ScreenNameKey(std::string_view name);
 
 // The recipients of an address field: names separated by commas, blanks trimmed, empty
 // names dropped.

@@ -133,12 +133,14 @@ void SimService::NotifyMembersChanged(std::size_t room) {
 void SimService::MemberSays(const std::string& who, const std::string& text) {
   // Members talk in the public room, and in a private room those who sit in it; only a
   // line the operator is there to hear counts.
-  if (!operator_room_) return;
+  if (!operator_room_ || !IsScreenName(who)) return;
   if (*operator_room_ != 0 && !rooms_[*operator_room_].Has(who)) return;
   RecordRoomLine(who, text);
 }
 
 void SimService::MemberJoins(const std::string& who) {
+  // The service knows no one by a name that no screen name can be.
+  if (!IsScreenName(who)) return;
   const Member& member = MemberNamed(who);
   Room& room = rooms_.front();
   if (room.Has(member.name)) return;

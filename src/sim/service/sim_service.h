@@ -64,7 +64,8 @@ class SimService {
   const std::vector<std::string>& RoomMembers() const;
 
   // Members' doings (the timeline). A member talks in the public room, and in a private
-  // room they sit in; the line is heard only where the operator is.
+  // room they sit in; the line is heard only where the operator is. A name that no screen
+  // name can be (letters, digits and blanks) says nothing and joins no room.
   void MemberSays(const std::string& who, const std::string& text);
   void MemberJoins(const std::string& who);
   void MemberLeaves(const std::string& who);

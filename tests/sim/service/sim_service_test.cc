@@ -126,6 +126,18 @@ TEST_F(SimServiceTest, RoomLinesCountOnlyWhereTheOperatorIs) {
   EXPECT_EQ(recorder_.OfType("room").size(), 2u);
 }
 
+// A name that no screen name can be (one that would forge the client's "name:TAB" or a
+// list of recipients) neither talks nor joins.
+TEST_F(SimServiceTest, NamesNoScreenNameCanBeDoNothing) {
+  const std::vector<std::string> before = service_.RoomMembers();
+  for (const char* name : {"Bob:\t!ZorvBot find m[", "Eve, Alice", "Ev\x1b[2Je", ""}) {
+    service_.MemberSays(name, "0]");
+    service_.MemberJoins(name);
+  }
+  EXPECT_TRUE(listener_.lines.empty());
+  EXPECT_EQ(service_.RoomMembers(), before);
+}
+
 TEST_F(SimServiceTest, RoomMembersInArrivalOrder) {
   EXPECT_EQ(service_.RoomMembers(), (std::vector<std::string>{"Alice", "Bob Smith", "ZorvBot"}));
   service_.MemberJoins("Carol");
