@@ -175,5 +175,28 @@ TEST_F(RoomNoticesTest, PauseDuringTheTicksOpeningWaitEndsTheTick) {
   EXPECT_EQ(robot().server.Label20.caption, "  Un");
 }
 
+// A Get Mail that waits long for the operator holds serving; the countdown holds with it,
+// and the list goes out once serving goes on.
+TEST_F(RoomNoticesTest, CountdownHoldsWhileGetMailHoldsServing) {
+  std::string toml =
+      "[client]\ngeneration = 3\nscreen_name = \"ZorvBot\"\nlatency = 0.05\n"
+      "[[member]]\nname = \"Alice\"\n[[member]]\nname = \"Bob\"\n";
+  for (const char* subject : {"one", "two"}) {
+    toml += std::string("[[mail]]\nsubject = \"") + subject + "\"\nbox = \"both\"\n";
+  }
+  StartServing(toml);
+  robot().menu_form.itemFlashMail.checked = false;
+  robot().menu_form.itemNewMail.checked = true;
+  Say("Alice", "!ZorvBot send list");
+  loop_.PostTask(Seconds(30), [this] { Click("Server.Picture16"); });
+  loop_.PostTask(Seconds(200), [this] { Click("Form2.Label1"); });
+  loop_.PostTask(Seconds(210), [this] { Say("Bob", "!ZorvBot send list"); });
+  RunFor(330);
+
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Alice", "Bob"}));
+  EXPECT_EQ(robot().server.Label25.caption, "1");
+}
+
 }  // namespace
 }  // namespace zorv
