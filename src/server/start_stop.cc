@@ -61,6 +61,22 @@ void BeginRun(Engine& engine) {
   server.Label9.caption = std::to_string(server.List3.ListCount()) + " Commands Waiting";
 }
 
+enum class StartCheck { kStop, kNoMailList, kGoOn };
+
+// The checks a start must pass (a client signed on, a mail list, an open chat room); on
+// kGoOn, `view` is the room's transcript.
+StartCheck CheckStart(Engine& engine, Hwnd& view) {
+  Desktop& desk = engine.desk;
+  const Hwnd frame = FindClientFrame(desk);
+  if (frame == kNoWindow || !SignedOn(desk)) return StartCheck::kStop;
+  if (engine.server.List2.ListCount() == 0) return StartCheck::kNoMailList;
+  view = findchildbyclass(desk.windows, frame, "_AOL_VIEW");
+  const Hwnd edit = findchildbyclass(desk.windows, frame, "_AOL_EDIT");
+  const Hwnd list = findchildbyclass(desk.windows, frame, "_AOL_LISTBOX");
+  if (view == kNoWindow || edit == kNoWindow || list == kNoWindow) return StartCheck::kStop;
+  return StartCheck::kGoOn;
+}
+
 }  // namespace
 
 void StartServer(Engine& engine) {
@@ -69,7 +85,11 @@ void StartServer(Engine& engine) {
   MenuForm& menu = engine.menu;
   // A press of Start while stopped begins a new run at once: a request heard while the
   // start is still under way (switching instant messages, announcing) is the new run's.
-  if (server.Label11.caption == "0") BeginRun(engine);
+  // A start that will stop at its checks changes no queue.
+  Hwnd view = kNoWindow;
+  if (server.Label11.caption == "0" && CheckStart(engine, view) == StartCheck::kGoOn) {
+    BeginRun(engine);
+  }
 
   PlaySoundFile(desk, "zorv2.wav");
   menu.gdhdfhdfh.enabled = true;
@@ -82,18 +102,12 @@ void StartServer(Engine& engine) {
   if (menu.itemIM.checked) SwitchInstantMessages(desk, "$im_off");
 
   if (server.Label11.caption != "0") return;
-  const Hwnd frame = FindClientFrame(desk);
-  if (frame == kNoWindow) return;
-  if (!SignedOn(desk)) return;
-  if (server.List2.ListCount() == 0) {
+  const StartCheck check = CheckStart(engine, view);
+  if (check == StartCheck::kNoMailList) {
     desk.front_end.ShowMessageBox(" Get Mail", " You need To get Mail before Starting...!!!",
                                MessageBoxIcon::kInformation);
-    return;
   }
-  const Hwnd view = findchildbyclass(desk.windows, frame, "_AOL_VIEW");
-  const Hwnd edit = findchildbyclass(desk.windows, frame, "_AOL_EDIT");
-  const Hwnd list = findchildbyclass(desk.windows, frame, "_AOL_LISTBOX");
-  if (view == kNoWindow || edit == kNoWindow || list == kNoWindow) return;
+  if (check != StartCheck::kGoOn) return;
 
   AttachChatHook(engine, view);
   server.Label11.caption = "1";

@@ -113,6 +113,27 @@ TEST_F(ServeSendTest, SubjectWithANulIsServed) {
   EXPECT_TRUE(front_end_.notes().empty());
 }
 
+// A Get Mail that ended early leaves no mail list: the SENDs wait for the next one, and
+// the searches and the list mailing behind them go on.
+TEST_F(ServeSendTest, EmptyMailListHoldsOnlyTheSends) {
+  StartServing(Scenario());
+  robot().server.List2.Clear();
+  WriteFile("zorv.tmp", "\n\t\x8B 0\x9B one\r\n");
+  QueueSend("Alice", "0");
+  robot().server.List5.AddItem("Bob;ELVIS");
+  robot().server.List4.AddItem("Bob");
+  robot().server.Label25.caption = "0";
+  Tick();
+  Tick();
+
+  EXPECT_EQ(robot().server.List3.items(), (std::vector<std::string>{"Alice - SEND 0"}));
+  EXPECT_TRUE(robot().server.List5.items().empty());
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Bob"}));
+  EXPECT_EQ(RobotLines(), (std::vector<std::string>{"•§• bob results for •elvis• wasn't found",
+                                                    "•§• bob list • 1• sent check your box"}));
+}
+
 TEST_F(ServeSendTest, DeadMailIsDroppedAfterOneLine) {
   StartServing(Scenario() + "[[mail]]\nsubject = \"Gone\"\ndead = true\n");
   QueueSend("Alice", "5");

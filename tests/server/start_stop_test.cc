@@ -79,6 +79,37 @@ TEST_F(StartStopTest, StartWithoutClientEndsSilently) {
   ExpectStopped(robot());
 }
 
+// A start that stops at its checks changes no queue, log or list-recipients record: the
+// queues of the run before wait for the start that goes on.
+TEST_F(StartStopTest, StartThatFailsItsChecksChangesNoQueue) {
+  struct Case {
+    const char* why;
+    std::string scenario;
+    int mails;
+  };
+  const Case cases[] = {
+      {"no mail list", DefaultScenario(), 0},
+      {"no room", "[client]\nscreen_name = \"ZorvBot\"\nin_room = false\nlatency = 0.05\n", 3},
+      {"signed off", "[client]\nscreen_name = \"\"\nlatency = 0.05\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Start(c.scenario);
+    FillMailList(c.mails);
+    ServerWindow& s = robot().server;
+    for (ListBox* list : {&s.List1, &s.List3, &s.List4, &s.List5, &s.List8}) list->AddItem("Alice");
+    const std::uint64_t run = engine().run;
+    ClickStartStop();
+    RunFor(1);
+    ExpectStopped(robot());
+    for (ListBox* list : {&s.List1, &s.List3, &s.List4, &s.List5, &s.List8}) {
+      EXPECT_EQ(list->items(), (Entries{"Alice"})) << list->name();
+    }
+    EXPECT_EQ(engine().run, run);
+    TearDown();
+  }
+}
+
 TEST_F(StartStopTest, StartSetsTheRunningStateAndClearsTheQueues) {
   Start(DefaultScenario());
   FillMailList(5);
