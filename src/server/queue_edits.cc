@@ -22,9 +22,9 @@ bool RemoveHead(const Engine& engine, RunMark mark, ListBox& queue) {
 }
 
 bool RemoveServedSend(Engine& engine, RunMark mark) {
-  ListBox& queue = engine.server.List3;
-  if (!engine.extras.fair_queue) return RemoveHead(engine, mark, queue);
-  return SameRun(engine, mark) && RemoveFirstEqual(queue, engine.send_in_service);
+  // Exactly the entry the section is at: the operator's Rest Server may have taken it off
+  // the head meanwhile, and the head is then another member's.
+  return SameRun(engine, mark) && RemoveFirstEqual(engine.server.List3, engine.send_in_service);
 }
 
 }  // namespace zorv

@@ -23,7 +23,7 @@ bool SameRun(const Engine& engine, RunMark mark);
 // it did.
 bool RemoveHead(const Engine& engine, RunMark mark, ListBox& queue);
 // Removes the SEND request the serving section is at (Engine::send_in_service) if the run
-// has not changed: the head of List3, or under the fair queue exactly the entry it picked.
+// has not changed and it is still queued: exactly that entry, wherever it now stands.
 bool RemoveServedSend(Engine& engine, RunMark mark);
 
 }  // namespace zorv

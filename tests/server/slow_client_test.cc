@@ -260,6 +260,28 @@ TEST_F(SlowClientTest, ARequestWaitingWhileGetMailRebuildsTheListIsServedAfter) 
   EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Doors"));
 }
 
+// The operator's Rest Server takes a stuck request off the head; when the stuck tick gives
+// up, it drops no one else and names the member it gave up on.
+TEST_F(SlowClientTest, RestServerOnAStuckRequestKeepsTheNextOne) {
+  std::string toml = ScenarioWithMails({"Elvis", "Queen"});
+  toml.insert(toml.find("[[member]]"), "never_opens = [\"mail\"]\n");
+  StartServing(toml);
+  robot().menu_form.gdhdfhdfh.enabled = true;
+  QueueSend("Alice", "0");
+  QueueSend("Bob", "1");
+  std::vector<std::string> after_rest;
+  loop_.PostTask(Seconds(15), [&] {
+    Menu("gdhdfhdfh");
+    after_rest = robot().server.List3.items();
+  });
+  Tick();
+
+  EXPECT_THAT(after_rest, ElementsAre("Bob - SEND 1"));
+  EXPECT_THAT(robot().server.List3.items(), ElementsAre("Bob - SEND 1"));
+  ASSERT_EQ(front_end_.notes().size(), 1u);
+  EXPECT_THAT(front_end_.notes()[0], HasSubstr("The request of Alice for mail 0 was dropped"));
+}
+
 // A Get Mail pressed while the client is signed off ends with the mail list emptied: the
 // requests waiting are no numbers past the end of a list, and stay queued for the next
 // Get Mail.
