@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "forms/front_end.h"
 #include "platform/client_library.h"
@@ -26,6 +28,10 @@ struct Desktop {
   // dismissed). A look for a late answer waits while one is: it could otherwise take,
   // during that step's pauses, the very box the step is dismissing.
   int instant_message_steps = 0;
+  // The switch of the robot's own instant messages ("$im_on"/"$im_off") asked for while an
+  // instant-message step was at work: it goes out once the step is over, the last asked
+  // for winning.
+  std::optional<std::string> held_im_switch = std::nullopt;
 };
 
 }  // namespace zorv

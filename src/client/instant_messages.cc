@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view kImCaption = "Send Instant Message";
 // How many seconds an answer that came too late is looked for.
 constexpr int kLateAnswerLooks = 60;
+// How often a switch held behind an instant-message step looks whether the step is over.
+constexpr double kHeldSwitchLookSeconds = 0.1;
 
 void SetText(Desktop& desk, Hwnd window, std::string_view text) {
   const std::string copy(text);
@@ -225,8 +227,9 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
   SendChatLine(desk, line);
 }
 
+namespace {
 
-void SwitchInstantMessages(Desktop& desk, std::string_view pseudo_recipient) {
+void SendSwitch(Desktop& desk, std::string_view pseudo_recipient) {
   CloseSwitchAcknowledgements(desk);
   const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;
@@ -247,6 +250,35 @@ void SwitchInstantMessages(Desktop& desk, std::string_view pseudo_recipient) {
     CloseLateAcknowledgement(desk, 300);
   }
   SendWindowClose(desk, ack);
+}
+
+// Sends the held switch once no instant-message step is at work. A step is always further
+// down the stack than whoever asked for the switch meanwhile (a Stop clicked during the
+// step's pauses), so the switch cannot wait for it in place.
+void PostHeldSwitchLook(Desktop& desk) {
+  desk.loop.PostTask(Seconds(kHeldSwitchLookSeconds), [&desk] {
+    if (desk.instant_message_steps > 0) {
+      PostHeldSwitchLook(desk);
+      return;
+    }
+    const std::string pseudo_recipient = std::move(*desk.held_im_switch);
+    desk.held_im_switch.reset();
+    SendSwitch(desk, pseudo_recipient);
+  });
+}
+
+}  // namespace
+
+void SwitchInstantMessages(Desktop& desk, std::string_view pseudo_recipient) {
+  // A message half sent (its window filled, its answer being read) would be lost under the
+  // switch's window, or the switch under its: the switch waits for it.
+  if (desk.instant_message_steps > 0 || desk.held_im_switch) {
+    const bool look_posted = desk.held_im_switch.has_value();
+    desk.held_im_switch = std::string(pseudo_recipient);
+    if (!look_posted) PostHeldSwitchLook(desk);
+    return;
+  }
+  SendSwitch(desk, pseudo_recipient);
 }
 
 }  // namespace zorv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine_fixture.h"
 #include "server/mail_list_builder.h"
@@ -300,6 +301,43 @@ TEST_F(StartStopTest, InstantMessageModeSwitchesImsOffAtStartAndOnAtStop) {
   EXPECT_EQ(ImRecipients(Ims()), (Entries{"$im_off", "$im_on"}));
   EXPECT_TRUE(world().service().operator_ims_on());
 }
+
+// A Stop clicked while a member's "N was sent" message is under way, at several moments of
+// it: both go out, the message first, and the robot's own instant messages end up on.
+class StopDuringAnInstantMessageTest : public EngineTest,
+                                       public ::testing::WithParamInterface<double> {
+ protected:
+  std::function<void()> watch_;
+};
+
+TEST_P(StopDuringAnInstantMessageTest, SendsBothOneAfterTheOther) {
+  std::string scenario = DefaultScenario();
+  scenario.replace(scenario.find("latency = 0.05"), 14, "latency = 0.1");
+  Start(scenario);
+  BuildMailList(engine());
+  robot().menu_form.Notchat.checked = false;
+  robot().menu_form.itemIM.checked = true;
+  ClickStartStop();
+  RunFor(3);
+  watch_ = [this] {
+    if (desk().instant_message_steps == 0) {
+      loop_.PostTask(Seconds(0.01), watch_);
+      return;
+    }
+    loop_.PostTask(Seconds(GetParam()), [this] { ClickStartStop(); });
+  };
+  loop_.PostTask(Duration::zero(), watch_);
+  Say("Alice", "!zorvbot send 0");
+  RunFor(60);
+
+  EXPECT_EQ(ImRecipients(Ims()), (Entries{"$im_off", "Alice", "$im_on"}));
+  EXPECT_TRUE(world().service().operator_ims_on());
+  EXPECT_TRUE(front_end_.notes().empty()) << front_end_.notes()[0];
+  ExpectStopped(robot());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, StopDuringAnInstantMessageTest,
+                         ::testing::Values(0.05, 0.15, 0.25, 0.5));
 
 TEST_F(StartStopTest, ServeChatMinimisesTheMainWindowAndOpensTheConsole) {
   Start(DefaultScenario());
