@@ -8,15 +8,15 @@ namespace {
 // Digits and the letters of code page 1252 (Latin letters with and without accents).
 bool IsLetterOrDigit(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')) {
+  if (byte >= 'a' && byte <= 'z') return true;
+  if (byte >= 'A' && byte <= 'Z') return true;
+  if (byte >= '0' && byte <= '9') return true;
+  // Š Œ Ž š œ ž Ÿ, and À to ÿ but for × and ÷.
+  if (byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9A || byte == 0x9C ||
+      byte == 0x9E || byte == 0x9F) {
     return true;
   }
-  switch (byte) {
-    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:  // Š Œ Ž š œ ž Ÿ
-      return true;
-    default:
-      return byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;  // À…ÿ but × and ÷
-  }
+  return byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ int CreateFreshFile(const std::filesystem::path& path, std::filesystem::path& fr
 
 bool WriteAll(int fd, std::string_view bytes, int& error) {
   while (!bytes.empty()) {
-    const auto n = ::write(fd, bytes.data(), static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1 << 20)));
+    const std::size_t chunk = std::min<std::size_t>(bytes.size(), std::size_t{1} << 20);
+    const auto n = ::write(fd, bytes.data(), static_cast<unsigned>(chunk));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error = n < 0 ? errno : ENOSPC;
@@ -107,7 +108,7 @@ FileBytes ReadWorkingFile(const std::filesystem::path& path) {
   std::string bytes;
   char buffer[1 << 16];
   for (;;) {
-    const auto n = ::read(fd, buffer, sizeof buffer);
+    const auto n = ::read(fd, buffer, static_cast<unsigned>(sizeof buffer));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
