@@ -30,8 +30,8 @@ class RobotOnWorld {
     settings_.data_dir = data_dir;
     duration_ = loaded.scenario->duration;
     world_ = std::make_unique<sim::SimWorld>(std::move(*loaded.scenario), loop_);
-    desktop_ = std::make_unique<Desktop>(
-        Desktop{loop_, world_->window_system(), world_->client_library(), front_end_, settings_});
+    desktop_ = std::make_unique<Desktop>(loop_, world_->window_system(), world_->client_library(),
+                                         front_end_, settings_);
     robot_ = std::make_unique<Robot>(*desktop_);
     loop_.PostTask(Duration::zero(), [this] {
       robot_->Load();

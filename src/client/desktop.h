@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/front_end.h"
+#include "platform/busy_scope.h"
 #include "platform/client_library.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -27,7 +28,7 @@ struct Desktop {
   // Instant-message steps under way (a message sent and its answer read, or a late answer
   // dismissed). A look for a late answer waits while one is: it could otherwise take,
   // during that step's pauses, the very box the step is dismissing.
-  int instant_message_steps = 0;
+  BusyScope instant_message_step{"instant-message step"};
   // The switch of the robot's own instant messages ("$im_on"/"$im_off") asked for while an
   // instant-message step was at work: it goes out once the step is over, the last asked
   // for winning.

@@ -88,18 +88,6 @@ void DismissAnswer(Desktop& desk, Hwnd box) {
   SendWindowClose(desk, box);
 }
 
-// Marks an instant-message step under way for its lifetime.
-class InstantMessageStep {
- public:
-  explicit InstantMessageStep(Desktop& desk) : desk_(desk) { ++desk_.instant_message_steps; }
-  ~InstantMessageStep() { --desk_.instant_message_steps; }
-  InstantMessageStep(const InstantMessageStep&) = delete;
-  InstantMessageStep& operator=(const InstantMessageStep&) = delete;
-
- private:
-  Desktop& desk_;
-};
-
 // The box among the client's that answers an instant message to `recipient`, or none.
 Hwnd FindAnswerFor(Desktop& desk, std::string_view recipient) {
   for (Hwnd box : ClientMessageBoxes(desk)) {
@@ -135,7 +123,7 @@ void LookForLateAnswer(Desktop& desk, std::string recipient, std::string text,
                                                text = std::move(text),
                                                decoration = std::move(decoration),
                                                looks_left]() mutable {
-    if (desk.instant_message_steps > 0) {
+    if (desk.instant_message_step.held()) {
       // Another step is reading or dismissing answers: this look comes again after it.
       LookForLateAnswer(desk, std::move(recipient), std::move(text), std::move(decoration),
                         looks_left);
@@ -143,7 +131,7 @@ void LookForLateAnswer(Desktop& desk, std::string recipient, std::string text,
     }
     const Hwnd reply = FindAnswerFor(desk, recipient);
     if (reply != kNoWindow) {
-      const InstantMessageStep step(desk);
+      const BusyScope::Hold step(desk.instant_message_step, "LookForLateAnswer");
       TellUndelivered(desk, reply, recipient, text, decoration);
     } else if (looks_left > 1) {
       LookForLateAnswer(desk, std::move(recipient), std::move(text), std::move(decoration),
@@ -178,7 +166,7 @@ Hwnd OpenInstantMessageWindow(Desktop& desk) {
 
 void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_view text,
                         std::string_view decoration) {
-  const InstantMessageStep step(desk);
+  const BusyScope::Hold step(desk.instant_message_step, "SendInstantMessage");
   Pause(desk, 0.2);
   const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;
@@ -257,7 +245,7 @@ void SendSwitch(Desktop& desk, std::string_view pseudo_recipient) {
 // step's pauses), so the switch cannot wait for it in place.
 void PostHeldSwitchLook(Desktop& desk) {
   desk.loop.PostTask(Seconds(kHeldSwitchLookSeconds), [&desk] {
-    if (desk.instant_message_steps > 0) {
+    if (desk.instant_message_step.held()) {
       PostHeldSwitchLook(desk);
       return;
     }
@@ -272,7 +260,7 @@ void PostHeldSwitchLook(Desktop& desk) {
 void SwitchInstantMessages(Desktop& desk, std::string_view pseudo_recipient) {
   // A message half sent (its window filled, its answer being read) would be lost under the
   // switch's window, or the switch under its: the switch waits for it.
-  if (desk.instant_message_steps > 0 || desk.held_im_switch) {
+  if (desk.instant_message_step.held() || desk.held_im_switch) {
     const bool look_posted = desk.held_im_switch.has_value();
     desk.held_im_switch = std::string(pseudo_recipient);
     if (!look_posted) PostHeldSwitchLook(desk);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string_view>
 #include <thread>
 
 namespace zorv {
@@ -14,18 +15,52 @@ TimePoint EventLoop::Now() const {
   return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start_);
 }
 
-TaskId EventLoop::PostTask(Duration delay, std::function<void()> task) {
-  return PostTaskAt(Now() + std::max(delay, Duration::zero()), std::move(task));
+std::string OriginText(const std::source_location& from) {
+  const std::string_view file = from.file_name();
+  const std::size_t slash = file.find_last_of("/\\");
+  std::string text(slash == std::string_view::npos ? file : file.substr(slash + 1));
+  text += ':';
+  text += std::to_string(from.line());
+  return text;
 }
 
-TaskId EventLoop::PostTaskAt(TimePoint when, std::function<void()> task) {
+TaskId EventLoop::PostTask(Duration delay, std::function<void()> task, std::source_location from) {
+  return PostTaskAt(Now() + std::max(delay, Duration::zero()), std::move(task), from);
+}
+
+TaskId EventLoop::PostTaskAt(TimePoint when, std::function<void()> task,
+                             std::source_location from) {
   const TaskId id = next_seq_++;
-  task_queue_.push(Task{when, id});
+  PushTask(Task{when, id, from});
   task_fns_.emplace(id, std::move(task));
   return id;
 }
 
 void EventLoop::CancelTask(TaskId id) { task_fns_.erase(id); }
+
+void EventLoop::PushTask(const Task& task) {
+  task_heap_.push_back(task);
+  std::push_heap(task_heap_.begin(), task_heap_.end(), std::greater<>());
+}
+
+void EventLoop::PopTask() {
+  std::pop_heap(task_heap_.begin(), task_heap_.end(), std::greater<>());
+  task_heap_.pop_back();
+}
+
+std::vector<PendingTask> EventLoop::NextTasks(std::size_t most) const {
+  std::vector<Task> live;
+  for (const Task& task : task_heap_) {
+    if (task_fns_.count(task.seq)) live.push_back(task);
+  }
+  const std::size_t n = std::min(most, live.size());
+  std::partial_sort(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(n), live.end(),
+                    [](const Task& a, const Task& b) { return b > a; });
+  std::vector<PendingTask> next;
+  next.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) next.push_back({live[i].when, live[i].from});
+  return next;
+}
 
 TimerId EventLoop::CreateTimer(std::function<void()> handler) {
   TimerState& t = timers_.emplace_back();
@@ -115,20 +150,20 @@ void EventLoop::Yield() {
   const std::uint64_t seq_limit = next_seq_;
   std::vector<Task> posted_meanwhile;
   const auto put_back = [&] {
-    for (const Task& task : posted_meanwhile) task_queue_.push(task);
+    for (const Task& task : posted_meanwhile) PushTask(task);
   };
   for (;;) {
     // The earliest due task that this yield may run.
     TimePoint task_when = kNever;
-    while (!task_queue_.empty()) {
-      const Task& top = task_queue_.top();
+    while (!task_heap_.empty()) {
+      const Task& top = task_heap_.front();
       if (!task_fns_.count(top.seq)) {  // cancelled
-        task_queue_.pop();
+        PopTask();
         continue;
       }
       if (top.when <= now && top.seq >= seq_limit) {
         posted_meanwhile.push_back(top);
-        task_queue_.pop();
+        PopTask();
         continue;
       }
       if (top.when <= now) task_when = top.when;
@@ -152,8 +187,8 @@ void EventLoop::Yield() {
     if (timer != 0 && timer_when < task_when) {
       FireTimer(timer);
     } else {
-      const Task top = task_queue_.top();
-      task_queue_.pop();
+      const Task top = task_heap_.front();
+      PopTask();
       auto it = task_fns_.find(top.seq);
       std::function<void()> fn = std::move(it->second);
       task_fns_.erase(it);
@@ -170,7 +205,7 @@ void EventLoop::Yield() {
 TimePoint EventLoop::NextDue() const {
   TimePoint next = kNever;
   // Cancelled tasks at the top only make the loop look early, which is harmless.
-  if (!task_queue_.empty()) next = task_queue_.top().when;
+  if (!task_heap_.empty()) next = task_heap_.front().when;
   for (const TimerState& t : timers_) {
     if (t.alive && t.enabled && !t.running) next = std::min(next, t.due);
   }

@@ -3,9 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <deque>
-#include <queue>
+#include <limits>
+#include <source_location>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,15 @@ enum class WaitResult {
 
 using TaskId = std::uint64_t;
 using TimerId = std::uint32_t;
+
+// Where a task was posted from, as "file.cc:line" (the file without its folders).
+std::string OriginText(const std::source_location& from);
+
+// A task that has not run yet: when it is due and where it was posted from.
+struct PendingTask {
+  TimePoint when;
+  std::source_location from;
+};
 
 // The one event loop of the program: timers, posted tasks, yields and waits, on one
 // thread, in virtual or system time.
@@ -41,10 +51,17 @@ class EventLoop {
   double NowSeconds() const { return ToSeconds(Now()); }
 
   // Runs `task` once, at the first yield at or after Now() + delay. A task posted with
-  // delay 0 runs at the next yield, never inside the yield that is running.
-  TaskId PostTask(Duration delay, std::function<void()> task);
-  TaskId PostTaskAt(TimePoint when, std::function<void()> task);
+  // delay 0 runs at the next yield, never inside the yield that is running. `from` is
+  // where it was posted (the caller's place unless given): it costs nothing per post and
+  // lets a wait that gives up say what was due.
+  TaskId PostTask(Duration delay, std::function<void()> task,
+                  std::source_location from = std::source_location::current());
+  TaskId PostTaskAt(TimePoint when, std::function<void()> task,
+                    std::source_location from = std::source_location::current());
   void CancelTask(TaskId id);
+  // The `most` tasks that will run first, in the order they will run; cancelled ones are
+  // left out. It walks every pending task: for notes, not for every event.
+  std::vector<PendingTask> NextTasks(std::size_t most) const;
 
   // Timers. The effective interval is the larger of the interval and the platform tick;
   // interval 0 never fires. Enabling (or changing the interval of an enabled timer)
@@ -90,6 +107,7 @@ class EventLoop {
   struct Task {
     TimePoint when;
     std::uint64_t seq;  // doubles as the task's id
+    std::source_location from;
     bool operator>(const Task& o) const { return when != o.when ? when > o.when : seq > o.seq; }
   };
   struct TimerState {
@@ -108,6 +126,8 @@ class EventLoop {
   // Lets time move to `t`: jumps in virtual time, sleeps in system time.
   void AdvanceTo(TimePoint t);
   void FireTimer(TimerId id);
+  void PushTask(const Task& task);
+  void PopTask();
   TimerState* FindTimer(TimerId id);
   const TimerState* FindTimer(TimerId id) const;
 
@@ -116,7 +136,8 @@ class EventLoop {
   TimePoint virtual_now_{0};
   std::chrono::steady_clock::time_point start_;
 
-  std::priority_queue<Task, std::vector<Task>, std::greater<>> task_queue_;
+  // A min-heap on (when, seq), kept by hand so NextTasks can read it.
+  std::vector<Task> task_heap_;
   std::unordered_map<TaskId, std::function<void()>> task_fns_;  // absent: cancelled or run
   std::uint64_t next_seq_ = 1;
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "client/desktop.h"
+#include "platform/busy_scope.h"
 #include "server/extras.h"
 #include "server/flood_watch.h"
 #include "server/member_answers.h"
@@ -47,9 +48,9 @@ struct Engine {
   EngineHost& host;
 
   // A mail list build is waiting or reading; a second Get Mail press is ignored.
-  bool building_mail_list = false;
+  BusyScope mail_list_build{"mail list build"};
   // A serving tick is at work; another one must not start meanwhile.
-  bool serving_tick_at_work = false;
+  BusyScope serving_tick{"serving tick"};
   // Counts the starts: a section begun in one run never changes a later run's queues.
   std::uint64_t run = 0;
   // Counts the serving ticks that went to work, for whoever watches how long each takes.

@@ -14,18 +14,6 @@
 namespace zorv {
 namespace {
 
-// Clears `building_mail_list` however the build ends.
-class BuildingMark {
- public:
-  explicit BuildingMark(Engine& engine) : engine_(engine) { engine_.building_mail_list = true; }
-  ~BuildingMark() { engine_.building_mail_list = false; }
-  BuildingMark(const BuildingMark&) = delete;
-  BuildingMark& operator=(const BuildingMark&) = delete;
-
- private:
-  Engine& engine_;
-};
-
 // The text of line `i` of a list-box control, whatever its length.
 std::string ReadListLine(Desktop& desk, Hwnd list, int i) {
   const LResult n = desk.windows.SendMessage(list, kLbGetTextLen, static_cast<WParam>(i), 0);
@@ -99,8 +87,8 @@ std::string MailSubjectOfLine(std::string_view line) {
 }
 
 void BuildMailList(Engine& engine) {
-  if (engine.building_mail_list) return;
-  const BuildingMark mark(engine);
+  if (engine.mail_list_build.held()) return;
+  const BusyScope::Hold build(engine.mail_list_build, "BuildMailList");
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
 

@@ -19,18 +19,17 @@ void SendWaitingAnswers(Engine& engine) {
     outbox.waiting.clear();
     return;
   }
-  if (engine.serving_tick_at_work || engine.building_mail_list || outbox.sending) {
+  if (FirstHeld({&engine.serving_tick, &engine.mail_list_build, &outbox.sending})) {
     PostLook(engine, Seconds(kBusyRetrySeconds));
     return;
   }
-  outbox.sending = true;
+  const BusyScope::Hold sending(outbox.sending, "SendWaitingAnswers");
   while (!outbox.waiting.empty() && !engine.ended()) {
     const AnswerOutbox::Answer answer = std::move(outbox.waiting.front());
     outbox.waiting.pop_front();
     const std::string& decoration = engine.server.Text3.text;
     SendInstantMessage(engine.desk, answer.member, decoration + " " + answer.text, decoration);
   }
-  outbox.sending = false;
 }
 
 void PostLook(Engine& engine, Duration delay) {

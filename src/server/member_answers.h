@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/busy_scope.h"
 #include "platform/event_loop.h"
 
 namespace zorv {
@@ -21,7 +22,7 @@ struct AnswerOutbox {
   };
   std::deque<Answer> waiting;
   // An answer is going out now.
-  bool sending = false;
+  BusyScope sending{"instant answer"};
   // The posted look that sends the waiting answers; 0 when none is posted.
   TaskId look = 0;
 };

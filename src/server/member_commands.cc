@@ -19,7 +19,7 @@ bool IsMemberSend(const std::string& entry, const std::string& member) {
 
 // Whether the serving section is at this entry right now: it stays, the section removes it.
 bool InService(const Engine& engine, const std::string& entry) {
-  return engine.serving_tick_at_work && entry == engine.send_in_service;
+  return engine.serving_tick.held() && entry == engine.send_in_service;
 }
 
 // Drops the speaker's SENDs (only the one of `argument` when it is not empty) and, for a

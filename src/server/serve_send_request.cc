@@ -227,7 +227,7 @@ TickFlow ServeSendRequest(Engine& engine) {
   // While Get Mail rebuilds the mail list, a number cannot be checked against it yet; nor
   // while a rebuild that gave up has left no list at all (the next Get Mail brings it back):
   // the SENDs wait, the searches and the list mailing need no number and go on.
-  if (engine.building_mail_list) return TickFlow::kEndTick;
+  if (engine.mail_list_build.held()) return TickFlow::kEndTick;
   if (s.List2.ListCount() == 0) return TickFlow::kGoOn;
 
   const RunMark mark = MarkRun(engine);

@@ -30,9 +30,8 @@ class SimClientTest : public ::testing::Test {
     sim::ScenarioLoadResult loaded = sim::LoadScenarioText(toml, "test.toml");
     ASSERT_FALSE(loaded.error) << loaded.error->ToString();
     world_ = std::make_unique<sim::SimWorld>(*loaded.scenario, loop_);
-    desktop_ = std::make_unique<Desktop>(Desktop{loop_, world_->window_system(),
-                                                    world_->client_library(), front_end_,
-                                                    settings_});
+    desktop_ = std::make_unique<Desktop>(loop_, world_->window_system(),
+                                         world_->client_library(), front_end_, settings_);
     loop_.RunFor(Seconds(1));  // let the client settle
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,38 @@ TEST_F(EventLoopTest, CancelledTaskNeverRuns) {
   loop_.CancelTask(id);
   loop_.RunFor(seconds(1));
   EXPECT_FALSE(ran);
+}
+
+TEST_F(EventLoopTest, NextTasksAreListedInRunOrderWithWhereTheyWerePosted) {
+  // clang-format off
+  const std::uint_least32_t late_line = __LINE__; loop_.PostTask(seconds(2), [] {});
+  const std::uint_least32_t early_line = __LINE__; loop_.PostTask(seconds(1), [] {});
+  const TaskId cancelled = loop_.PostTask(milliseconds(500), [] {});
+  const std::uint_least32_t tie_line = __LINE__; loop_.PostTask(seconds(1), [] {});
+  // clang-format on
+  loop_.CancelTask(cancelled);
+
+  const std::vector<PendingTask> next = loop_.NextTasks(10);
+  ASSERT_EQ(next.size(), 3u);
+  EXPECT_EQ(next[0].when, seconds(1));
+  EXPECT_EQ(next[0].from.line(), early_line);
+  EXPECT_EQ(next[1].from.line(), tie_line);  // same time: posting order
+  EXPECT_EQ(next[2].from.line(), late_line);
+  EXPECT_EQ(OriginText(next[0].from), "event_loop_test.cc:" + std::to_string(early_line));
+
+  ASSERT_EQ(loop_.NextTasks(1).size(), 1u);
+  EXPECT_EQ(loop_.NextTasks(1)[0].from.line(), early_line);
+  loop_.RunFor(seconds(1));
+  ASSERT_EQ(loop_.NextTasks(10).size(), 1u);
+  EXPECT_EQ(loop_.NextTasks(10)[0].from.line(), late_line);
+}
+
+TEST_F(EventLoopTest, AGivenOriginIsKeptAsGiven) {
+  const std::source_location elsewhere = std::source_location::current();
+  loop_.PostTaskAt(seconds(3), [] {}, elsewhere);
+  ASSERT_EQ(loop_.NextTasks(1).size(), 1u);
+  EXPECT_EQ(loop_.NextTasks(1)[0].from.line(), elsewhere.line());
+  EXPECT_EQ(loop_.NextTasks(1)[0].when, seconds(3));
 }
 
 struct WaitCase {

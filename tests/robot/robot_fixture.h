@@ -49,9 +49,8 @@ class RobotTest : public ::testing::Test {
     std::filesystem::create_directories(data_dir_);
     settings_.data_dir = data_dir_;
     world_ = std::make_unique<sim::SimWorld>(*loaded.scenario, loop_);
-    desktop_ = std::make_unique<Desktop>(Desktop{loop_, world_->window_system(),
-                                                    world_->client_library(), front_end_,
-                                                    settings_});
+    desktop_ = std::make_unique<Desktop>(loop_, world_->window_system(),
+                                         world_->client_library(), front_end_, settings_);
     robot_ = std::make_unique<Robot>(*desktop_);
     loop_.RunFor(Seconds(0.5));  // the client comes up
     if (load) robot_->Load();

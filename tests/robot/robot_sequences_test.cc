@@ -68,7 +68,7 @@ TEST_P(SequenceMailListStops, BeforeAnyMenuCommand) {
     EXPECT_THAT(Documents(), IsEmpty());
   }
   EXPECT_THAT(TopLevels(), IsEmpty());
-  EXPECT_FALSE(engine().building_mail_list);
+  EXPECT_FALSE(engine().mail_list_build.held());
 }
 
 INSTANTIATE_TEST_SUITE_P(, SequenceMailListStops,

@@ -36,7 +36,7 @@ TEST_P(MailListGenerationTest, FlashMailGivesEntriesFileAndProgress) {
   EXPECT_TRUE(s.Label6.visible);
   EXPECT_TRUE(s.Label7.visible);
   EXPECT_EQ(front_end_.sounds(), (std::vector<std::string>{"zorv2.wav"}));
-  EXPECT_FALSE(engine().building_mail_list);
+  EXPECT_FALSE(engine().mail_list_build.held());
   EXPECT_TRUE(front_end_.notes().empty());
 }
 
@@ -109,7 +109,7 @@ TEST_F(MailListTest, NewMailWaitsForTheOperatorAndIgnoresASecondPress) {
   EXPECT_TRUE(seen_before_confirm.empty());
   EXPECT_EQ(robot().server.List2.items(), (std::vector<std::string>{"( 0) First", "( 1) Second"}));
   EXPECT_EQ(std::count(front_end_.sounds().begin(), front_end_.sounds().end(), "zorv2.wav"), 1);
-  EXPECT_FALSE(engine().building_mail_list);
+  EXPECT_FALSE(engine().mail_list_build.held());
 }
 
 TEST_F(MailListTest, OperatorWhoNeverConfirmsEndsTheBuild) {
@@ -122,7 +122,7 @@ TEST_F(MailListTest, OperatorWhoNeverConfirmsEndsTheBuild) {
   EXPECT_TRUE(robot().server.List2.items().empty());
   EXPECT_FALSE(robot().form2.form.visible);
   ASSERT_EQ(front_end_.notes().size(), 1u);
-  EXPECT_FALSE(engine().building_mail_list);
+  EXPECT_FALSE(engine().mail_list_build.held());
 
   loop_.PostTask(Seconds(1), [this] { robot().flags.MailLoaded = true; });
   BuildMailList(engine());  // a later press builds again

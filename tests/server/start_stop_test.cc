@@ -320,7 +320,7 @@ TEST_P(StopDuringAnInstantMessageTest, SendsBothOneAfterTheOther) {
   ClickStartStop();
   RunFor(3);
   watch_ = [this] {
-    if (desk().instant_message_steps == 0) {
+    if (!desk().instant_message_step.held()) {
       loop_.PostTask(Seconds(0.01), watch_);
       return;
     }

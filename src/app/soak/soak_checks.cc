@@ -124,7 +124,7 @@ void SoakChecks::LookAtQueues(double t) {
     it = queued_.erase(it);
   }
 
-  if (robot_.engine.serving_tick_at_work) {
+  if (robot_.engine.serving_tick.held()) {
     // One tick after another is not one long tick.
     if (tick_at_work_since_ < 0 || robot_.engine.ticks_begun != tick_seen_) {
       tick_at_work_since_ = t;
@@ -363,7 +363,7 @@ std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
   // A window the client opens after the robot gave up waiting for it (a lasting fault: it
   // never opens, or only after a spike past the wait) is closed by the next request that
   // needs one; at the end of a run there may be none.
-  if (!preferences_unset_ && !plan_.lasting_fault && !robot_.engine.serving_tick_at_work &&
+  if (!preferences_unset_ && !plan_.lasting_fault && !robot_.engine.serving_tick.held() &&
       s.List3.ListCount() == 0 &&
       s.List5.ListCount() == 0) {
     const sim::WindowRegistry& registry = world_.client().registry();
