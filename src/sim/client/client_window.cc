@@ -108,13 +108,14 @@ std::function<void()> ClientWindow::WhileOpen(std::function<void()> fn) {
   };
 }
 
-void ClientWindow::React(std::function<void()> fn) {
-  ctx_.reactor.Schedule(WhileOpen(std::move(fn)));
+void ClientWindow::React(std::function<void()> fn, std::source_location from) {
+  ctx_.reactor.Schedule(WhileOpen(std::move(fn)), from);
 }
 
-bool ClientWindow::ReactOnce(std::string_view key, std::function<void()> fn) {
+bool ClientWindow::ReactOnce(std::string_view key, std::function<void()> fn,
+                             std::source_location from) {
   const std::string full_key = std::to_string(hwnd_) + ":" + std::string(key);
-  return ctx_.reactor.ScheduleOnce(full_key, WhileOpen(std::move(fn)));
+  return ctx_.reactor.ScheduleOnce(full_key, WhileOpen(std::move(fn)), from);
 }
 
 }  // namespace zorv::sim

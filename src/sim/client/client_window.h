@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,8 +63,10 @@ class ClientWindow : public std::enable_shared_from_this<ClientWindow> {
 
   // Runs `fn` after the client's latency if this window is still open then. ReactOnce
   // does nothing while a reaction under the same key is pending for this window.
-  void React(std::function<void()> fn);
-  bool ReactOnce(std::string_view key, std::function<void()> fn);
+  void React(std::function<void()> fn,
+             std::source_location from = std::source_location::current());
+  bool ReactOnce(std::string_view key, std::function<void()> fn,
+                 std::source_location from = std::source_location::current());
 
   // WM_CLOSE: true lets the window be destroyed (the default); false ignores it.
   virtual bool OnClose() { return true; }

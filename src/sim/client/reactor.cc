@@ -30,24 +30,32 @@ Duration Reactor::DrawLatency() {
   return Seconds(std::max(latency_min_ + fraction * (latency_max_ - latency_min_), 0.0));
 }
 
-void Reactor::Post(std::function<void()> reaction) {
+void Reactor::Post(std::function<void()> reaction, std::source_location from) {
   const TimePoint due = std::max(loop_.Now() + DrawLatency(), last_due_);
   last_due_ = due;
-  loop_.PostTaskAt(due, [epoch = std::weak_ptr<std::uint64_t>(epoch_), expected = *epoch_,
-                         reaction = std::move(reaction)] {
-    const std::shared_ptr<std::uint64_t> current = epoch.lock();
-    if (current && *current == expected) reaction();
-  });
+  loop_.PostTaskAt(
+      due,
+      [epoch = std::weak_ptr<std::uint64_t>(epoch_), expected = *epoch_,
+       reaction = std::move(reaction)] {
+        const std::shared_ptr<std::uint64_t> current = epoch.lock();
+        if (current && *current == expected) reaction();
+      },
+      from);
 }
 
-void Reactor::Schedule(std::function<void()> reaction) { Post(std::move(reaction)); }
+void Reactor::Schedule(std::function<void()> reaction, std::source_location from) {
+  Post(std::move(reaction), from);
+}
 
-bool Reactor::ScheduleOnce(const std::string& key, std::function<void()> reaction) {
+bool Reactor::ScheduleOnce(const std::string& key, std::function<void()> reaction,
+                           std::source_location from) {
   if (!pending_.insert(key).second) return false;
-  Post([this, key, reaction = std::move(reaction)] {
-    pending_.erase(key);
-    reaction();
-  });
+  Post(
+      [this, key, reaction = std::move(reaction)] {
+        pending_.erase(key);
+        reaction();
+      },
+      from);
   return true;
 }
 

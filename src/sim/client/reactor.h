@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <source_location>
 #include <string>
 
 #include "platform/event_loop.h"
@@ -28,17 +29,20 @@ class Reactor {
   // Seconds; a maximum not above the minimum means a fixed latency.
   void SetLatency(double latency_min, double latency_max);
 
-  void Schedule(std::function<void()> reaction);
+  // `from` is where the reaction was asked for; the loop's pending task carries it.
+  void Schedule(std::function<void()> reaction,
+                std::source_location from = std::source_location::current());
   // As Schedule, unless a reaction under `key` is still pending: then it does nothing
   // and returns false. The key is free again when its reaction starts.
-  bool ScheduleOnce(const std::string& key, std::function<void()> reaction);
+  bool ScheduleOnce(const std::string& key, std::function<void()> reaction,
+                    std::source_location from = std::source_location::current());
   bool IsPending(const std::string& key) const { return pending_.count(key) > 0; }
   // Drops every pending reaction.
   void CancelAll();
 
  private:
   Duration DrawLatency();
-  void Post(std::function<void()> reaction);
+  void Post(std::function<void()> reaction, std::source_location from);
 
   EventLoop& loop_;
   std::mt19937_64 random_;

@@ -47,6 +47,20 @@ TEST_F(SimClientReactorTest, LatenciesStayInRangeAndRepeatWithTheSeed) {
   EXPECT_EQ(first, second);
 }
 
+// A wait that gives up names what was due: the place that asked for the reaction, not
+// the reactor's own.
+TEST_F(SimClientReactorTest, AReactionIsDueFromWhereItWasAskedFor) {
+  Reactor reactor(loop_, 1, 0.25, 0.25);
+  // clang-format off
+  const std::uint_least32_t line = __LINE__; reactor.Schedule([] {});
+  const std::uint_least32_t once_line = __LINE__; reactor.ScheduleOnce("key", [] {});
+  // clang-format on
+  const std::vector<PendingTask> next = loop_.NextTasks(2);
+  ASSERT_EQ(next.size(), 2u);
+  EXPECT_EQ(OriginText(next[0].from), "sim_client_reactor_test.cc:" + std::to_string(line));
+  EXPECT_EQ(next[1].from.line(), once_line);
+}
+
 TEST_F(SimClientReactorTest, FixedLatencyAndZero) {
   Reactor fixed(loop_, 1, 0.25, 0.25);
   EXPECT_EQ(RunTimes(fixed, 2), (std::vector<double>{0.25, 0.25}));
