@@ -31,8 +31,8 @@ TaskId EventLoop::PostTask(Duration delay, std::function<void()> task, std::sour
 TaskId EventLoop::PostTaskAt(TimePoint when, std::function<void()> task,
                              std::source_location from) {
   const TaskId id = next_seq_++;
-  PushTask(Task{when, id, from});
-  task_fns_.emplace(id, std::move(task));
+  PushTask(Task{when, id});
+  task_fns_.emplace(id, TaskBody{std::move(task), from});
   return id;
 }
 
@@ -58,7 +58,9 @@ std::vector<PendingTask> EventLoop::NextTasks(std::size_t most) const {
                     [](const Task& a, const Task& b) { return b > a; });
   std::vector<PendingTask> next;
   next.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) next.push_back({live[i].when, live[i].from});
+  for (std::size_t i = 0; i < n; ++i) {
+    next.push_back({live[i].when, task_fns_.at(live[i].seq).from});
+  }
   return next;
 }
 
@@ -190,7 +192,7 @@ void EventLoop::Yield() {
       const Task top = task_heap_.front();
       PopTask();
       auto it = task_fns_.find(top.seq);
-      std::function<void()> fn = std::move(it->second);
+      std::function<void()> fn = std::move(it->second.fn);
       task_fns_.erase(it);
       ++events_run_;
       fn();

@@ -52,7 +52,7 @@ class EventLoop {
 
   // Runs `task` once, at the first yield at or after Now() + delay. A task posted with
   // delay 0 runs at the next yield, never inside the yield that is running. `from` is
-  // where it was posted (the caller's place unless given): it costs nothing per post and
+  // where it was posted (the caller's place unless given): it costs no allocation and
   // lets a wait that gives up say what was due.
   TaskId PostTask(Duration delay, std::function<void()> task,
                   std::source_location from = std::source_location::current());
@@ -107,7 +107,6 @@ class EventLoop {
   struct Task {
     TimePoint when;
     std::uint64_t seq;  // doubles as the task's id
-    std::source_location from;
     bool operator>(const Task& o) const { return when != o.when ? when > o.when : seq > o.seq; }
   };
   struct TimerState {
@@ -138,7 +137,11 @@ class EventLoop {
 
   // A min-heap on (when, seq), kept by hand so NextTasks can read it.
   std::vector<Task> task_heap_;
-  std::unordered_map<TaskId, std::function<void()>> task_fns_;  // absent: cancelled or run
+  struct TaskBody {
+    std::function<void()> fn;
+    std::source_location from;
+  };
+  std::unordered_map<TaskId, TaskBody> task_fns_;  // absent: cancelled or run
   std::uint64_t next_seq_ = 1;
 
   std::deque<TimerState> timers_;  // TimerId = index + 1; a deque keeps references stable
