@@ -3,13 +3,6 @@
 #include <fmt/format.h>
 
 namespace zorv {
-namespace {
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-}  // namespace
 
 void RunSummary::Add(const sim::EventRecorder::Record& record) {
   const nlohmann::json& event = record.event;
@@ -17,9 +10,10 @@ void RunSummary::Add(const sim::EventRecorder::Record& record) {
   if (type == "mail") {
     if (event.value("via", "") == "forward") {
       ++served_;
-    } else if (EndsWith(event.value("subject", ""), "mail list")) {
-      // The robot composes two kinds of mail: parts of its list, whose subject ends so,
-      // and search results.
+    } else if (event.value("subject", "").find(" mail list") != std::string::npos) {
+      // The robot composes two kinds of mail: parts of its list, whose subject says so
+      // (with the part's number after it when the list goes out in parts), and search
+      // results.
       ++lists_mailed_;
     } else {
       ++searches_mailed_;

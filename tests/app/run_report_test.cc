@@ -38,8 +38,11 @@ class SimulationReportTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   Captured Run(const std::string& scenario, bool quiet, bool progress) {
+    return RunFile(fs::path(ZORV_SOURCE_DIR) / "scenarios" / scenario, quiet, progress);
+  }
+  Captured RunFile(const fs::path& scenario, bool quiet, bool progress) {
     SimulationOptions options;
-    options.scenario_path = fs::path(ZORV_SOURCE_DIR) / "scenarios" / scenario;
+    options.scenario_path = scenario.string();
     options.data_dir = (dir_ / "data").string();
     options.events_path = (dir_ / "events.jsonl").string();
     options.quiet = quiet;
@@ -92,6 +95,39 @@ TEST_F(SimulationReportTest, EveryRunEndsWithItsSummaryOnTheStandardError) {
     EXPECT_EQ(quiet.err, ExpectedSummary());
   }
   EXPECT_NE(ExpectedSummary().find("served 7"), std::string::npos) << "the tour serves seven";
+}
+
+// A mail list long enough to go out in two numbered parts, one dead mail and two members
+// with full mailboxes: each count in its own place.
+TEST_F(SimulationReportTest, SummaryCountsNumberedListPartsAndEachKindOfRefusal) {
+  std::string toml =
+      "[run]\nduration = 900\n"
+      "[client]\nscreen_name = \"ZorvBot\"\nin_room = true\nlatency = 0.05\n"
+      "[[member]]\nname = \"Alice\"\n"
+      "[[member]]\nname = \"Carol\"\nmailbox = \"full\"\n"
+      "[[member]]\nname = \"Dan\"\nmailbox = \"full\"\n";
+  for (int i = 0; i < 700; ++i) {
+    toml += fmt::format("[[mail]]\nsubject = \"Live recording number {:04} - the long night\"\n{}",
+                        i, i == 1 ? "dead = true\n" : "");
+  }
+  const auto event = [&](double at, const std::string& action) {
+    toml += fmt::format("[[event]]\nat = {}\n{}\n", at, action);
+  };
+  event(2, "click = \"Server.Picture16\"");
+  event(200, "click = \"Server.Picture13\"");
+  event(230, "who = \"Alice\"\nsay = \"!ZorvBot send 1\"");
+  event(240, "who = \"Carol\"\nsay = \"!ZorvBot send 0\"");
+  event(250, "who = \"Dan\"\nsay = \"!ZorvBot send 2\"");
+  event(260, "who = \"Alice\"\nsay = \"!ZorvBot send list\"");
+  const fs::path file = dir_ / "long_list.toml";
+  std::ofstream(file) << toml;
+
+  const Captured run = RunFile(file, /*quiet=*/true, /*progress=*/false);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, ExpectedSummary());
+  EXPECT_NE(run.err.find("refused 3 (dead 1, full 2), lists mailed 2, searches mailed 0"),
+            std::string::npos)
+      << run.err;
 }
 
 // The progress line goes to the standard error only: the transcript stays byte for byte.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <array>
+#include <cstdint>
+#include <string>
 
 namespace zorv {
 namespace {
@@ -18,6 +22,37 @@ TEST(TextConversion, EveryByteSurvivesTheRoundTrip) {
   std::string all;
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+}
+
+// The C library's own CP1252 converter, as a second opinion on the bytes 0x80..0x9F: the
+// round trip cannot see two of them swapped.
+std::string SystemCp1252ToUtf8(char byte) {
+  iconv_t cd = iconv_open("UTF-8", "CP1252");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  char out[8] = {};
+  char* in_ptr = &byte;
+  char* out_ptr = out;
+  std::size_t in_left = 1;
+  std::size_t out_left = sizeof out;
+  const std::size_t converted = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+  iconv_close(cd);
+  if (converted == static_cast<std::size_t>(-1)) return {};
+  return std::string(out, sizeof out - out_left);
+}
+
+TEST(TextConversion, HighControlBytesAreTheirUnicodeCharacters) {
+  ASSERT_EQ(SystemCp1252ToUtf8('\x80'), "€") << "the system has no CP1252 converter";
+  // The five bytes the code page leaves unassigned keep their C1 value.
+  const std::string unassigned = "\x81\x8D\x8F\x90\x9D";
+  for (int b = 0x80; b <= 0x9F; ++b) {
+    const char byte = static_cast<char>(b);
+    std::string expected = SystemCp1252ToUtf8(byte);
+    if (unassigned.find(byte) != std::string::npos) {
+      expected = {'\xC2', byte};
+    }
+    EXPECT_EQ(Cp1252ToUtf8(std::string(1, byte)), expected) << "byte 0x" << std::hex << b;
+  }
+  EXPECT_EQ(Cp1252ToUtf8("\x91\x92\x93\x94"), "‘’“”");
 }
 
 TEST(TextConversion, CharactersOutsideTheCodePageBecomeQuestionMarks) {

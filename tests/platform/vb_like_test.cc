@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         LikeCase{"B", "[ABC]", true}, LikeCase{"D", "[ABC]", false}, LikeCase{"D", "[!ABC]", true},
         LikeCase{"A", "[!ABC]", false}, LikeCase{"M", "[A-Z]", true}, LikeCase{"5", "[A-Z]", false},
         LikeCase{"5", "[A-Z0-9]", true}, LikeCase{"-", "[-A]", true}, LikeCase{"-", "[A-]", true},
+        LikeCase{"A", "[A-A]", true}, LikeCase{"B", "[A-A]", false},  // a range of one
+        LikeCase{"XQY", "X[Q-Q]Y", true},
         LikeCase{"!", "[!]", true}, LikeCase{"*", "[*]", true}, LikeCase{"X", "[*]", false},
         LikeCase{"?", "[?]", true}, LikeCase{"#", "[#]", true}, LikeCase{"AB", "A[]B", true},
         LikeCase{"]", "]", true}, LikeCase{"\xE0", "[\xE0-\xE9]", true},
@@ -114,6 +116,7 @@ TEST(LikePattern, AgreesWithAPlainMatcherOnRandomPatterns) {
       {"[AB]", Piece::Kind::kOne, [](char c) { return c == 'A' || c == 'B'; }},
       {"[!A]", Piece::Kind::kOne, [](char c) { return c != 'A'; }},
       {"[A-B]", Piece::Kind::kOne, [](char c) { return c >= 'A' && c <= 'B'; }},
+      {"[B-B]", Piece::Kind::kOne, [](char c) { return c == 'B'; }},
       {"[]", Piece::Kind::kNothing, nullptr},
   };
   const std::string alphabet = "AB1x";

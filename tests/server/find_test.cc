@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{"- ####", "\r\n( 4) prince - 1999\r\n"},
         TermCase{"####", "\r\n( 0) elvis - live 1977\r\n( 4) prince - 1999\r\n"},
         TermCase{"( [34])", "\r\n( 3) elvis - hawaii\r\n( 4) prince - 1999\r\n"},
+        TermCase{"[Q-Q]UEEN", "\r\n( 1) queen - wembley\r\n"},
         TermCase{"ELVIS - [", nullptr},  // an unbalanced "[" matches nothing
         TermCase{"ELVIS  ", nullptr}));  // the term is not trimmed
 

@@ -145,6 +145,20 @@ TEST_F(RoomNoticesTest, TickSaysTheNoticeAndCountsDown) {
   EXPECT_EQ(CountOf(T1(5)), 2u);
 }
 
+// The tick waits 3 s before its first line: the room hears it then, as the client says it.
+TEST_F(RoomNoticesTest, TicksFirstLineComesThreeSecondsIn) {
+  StartServing();
+  const std::size_t mark = Mark();
+  const double tick = loop_.NowSeconds();
+  RoomNoticeTick(engine());
+  const std::vector<nlohmann::json> room = world_->recorder().OfType("room");
+  ASSERT_GT(room.size(), mark);
+  EXPECT_EQ(room[mark]["text"], Utf8(T1(5)));
+  const double after = room[mark]["t"].get<double>() - tick;
+  EXPECT_GE(after, 3.0);
+  EXPECT_LT(after, 3.5) << "the client takes 0.05 s a step";
+}
+
 TEST_F(RoomNoticesTest, SendListAsAskedSaysNoTimingAndLeavesTheCountdown) {
   Start(DefaultScenario());
   FillMailList(5);
