@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
-#include <charconv>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/data_dir.h"
 #include "app/scenario_folders.h"
 #include "app/simulation_run.h"
 #ifndef _WIN32
@@ -31,61 +34,69 @@
 
 namespace {
 
-// A seed as the scenario file takes it: a whole number from 0 to the largest 64-bit signed
-// one. Anything else is refused, never clamped.
-CLI::Validator SeedValidator() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        long value = 0;
-        const char* end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || error != std::errc() || stop != end || value < 0) {
-          return "expected a whole number from 0 to 9223372036854775807, got " + text;
-        }
-        return {};
-      },
-      "SEED");
-}
-
 void AddRunOptions(CLI::App& command, zorv::SimulationOptions& options) {
   command.add_option("--events", options.events_path, "Write the event stream (JSON Lines) here");
   command.add_option("--state", options.state_path, "Write the state dump (JSON) here at the end");
   command.add_option("--data-dir", options.data_dir, "Where the robot's working files go");
   command.add_option("--seed", options.seed, "Seed of the client's latencies (overrides the file)")
-      ->check(SeedValidator());
+      ->check(zorv::WholeNumberIn(0, 0x7FFF'FFFF'FFFF'FFFFLL));
   command.add_flag("--realtime", options.realtime, "Run in real time instead of virtual time");
   command.add_flag("--trace", options.trace, "Also print the client's window tree at the end");
   command.add_flag("--quiet", options.quiet, "Print no transcript");
   command.add_flag("--client-process", options.client_process,
                    "Drive zorv-client in a process of its own, in real time (Windows build)");
-  command.set_version_flag("--version", ZORV_VERSION);
 }
 
-// The bundled demo: next to the executable's scenarios folder, in the installed data
+// The bundled scenarios: next to the executable's scenarios folder, in the installed data
 // folder, else the source tree's.
+const std::vector<std::string> kScenarioFolders = {"scenarios", ZORV_INSTALLED_SCENARIO_DIR,
+                                                   ZORV_SCENARIO_DIR};
+
 std::string DemoScenarioPath(const char* argv0) {
-  return zorv::FindBundledScenario(zorv::ExecutablePath(argv0), "demo.toml",
-                                   {"scenarios", ZORV_INSTALLED_SCENARIO_DIR, ZORV_SCENARIO_DIR});
+  return zorv::FindBundledScenario(zorv::ExecutablePath(argv0), "demo.toml", kScenarioFolders);
+}
+
+int ListBundledScenarios(const char* argv0) {
+  const std::filesystem::path folder = std::filesystem::path(DemoScenarioPath(argv0)).parent_path();
+  const std::vector<zorv::BundledScenario> scenarios = zorv::ListScenarios(folder.string());
+  if (scenarios.empty()) {
+    std::cerr << "zorv: no bundled scenarios in " << folder.string() << "\n";
+    return 1;
+  }
+  std::cout << "Bundled scenarios (in " << folder.string()
+            << "), run one with `zorv simulate NAME`:\n";
+  std::size_t width = 0;
+  for (const zorv::BundledScenario& scenario : scenarios) {
+    width = std::max(width, scenario.name.size());
+  }
+  for (const zorv::BundledScenario& scenario : scenarios) {
+    std::cout << "  " << scenario.name << std::string(width + 2 - scenario.name.size(), ' ')
+              << scenario.summary << "\n";
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app("Zorv: a chat-room mail server robot, run on a simulated chat client.", "zorv");
-  app.set_version_flag("--version", ZORV_VERSION);
   app.require_subcommand(1);
   // "/tmp/x.toml" is a path, also on Windows (Wine finds Unix paths on its Z: drive).
   app.allow_windows_style_options(false);
 
   zorv::SimulationOptions simulate_options;
   CLI::App* simulate = app.add_subcommand("simulate", "Run a scenario in virtual time");
-  simulate->add_option("scenario", simulate_options.scenario_path, "The scenario file (TOML)")
+  simulate->add_option("scenario", simulate_options.scenario_path,
+                       "The scenario file (TOML), or the name of a bundled one")
       ->required();
   AddRunOptions(*simulate, simulate_options);
 
   zorv::SimulationOptions demo_options;
   CLI::App* demo = app.add_subcommand("demo", "Run the bundled demo scenario");
   AddRunOptions(*demo, demo_options);
+
+  CLI::App* list_scenarios =
+      app.add_subcommand("list-scenarios", "List the bundled scenarios `simulate` runs by name");
 
   std::string gui_scenario;
   std::optional<std::string> gui_data_dir;
@@ -99,24 +110,25 @@ int main(int argc, char** argv) {
   zorv::soak::SoakOptions soak_options;
   CLI::App* soak = app.add_subcommand(
       "soak", "Run random scenarios with faults, one per seed, and check the robot's invariants");
-  soak->add_option("--seeds", soak_options.seeds, "How many seeds")->check(CLI::Range(1, 100'000'000));
+  soak->add_option("--seeds", soak_options.seeds, "How many seeds")
+      ->capture_default_str()
+      ->check(zorv::WholeNumberIn(1, 100'000'000));
   soak->add_option("--first", soak_options.first, "The first seed")
-      ->check(CLI::Range(0ULL, 0x7FFF'FFFF'FFFF'FFFFULL));
+      ->capture_default_str()
+      ->check(zorv::WholeNumberIn(0, 0x7FFF'FFFF'FFFF'FFFFLL));
   soak->add_option("--duration", soak_options.duration, "Virtual seconds per seed")
-      ->check(CLI::Range(300.0, 86400.0));
+      ->capture_default_str()
+      ->check(zorv::NumberIn(300.0, 86400.0));
   soak->add_option("--jobs", soak_options.jobs, "Child processes (default: one per core)")
-      ->check(CLI::Range(1, 1024));
+      ->check(zorv::WholeNumberIn(1, 1024));
   soak->add_option("--keep", soak_options.keep, "Write failing seeds' scenarios here");
   soak->add_flag("--worker", soak_options.worker)->group("");  // a child's own runs
 #endif
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    // A value that does not fit its option is a bad input like a bad scenario.
-    const int code = app.exit(e);
-    return e.get_exit_code() == static_cast<int>(CLI::ExitCodes::ValidationError) ? 2 : code;
+  if (const std::optional<int> stop = zorv::ParseCommandLine(app, argc, argv, ZORV_VERSION)) {
+    return *stop;
   }
+  if (*list_scenarios) return ListBundledScenarios(argv[0]);
 
 #ifndef _WIN32
   if (*soak) {
@@ -129,9 +141,20 @@ int main(int argc, char** argv) {
   const bool terminal = isatty(STDERR_FILENO) != 0;
   simulate_options.progress = terminal;
   demo_options.progress = terminal;
-  if (*simulate) return zorv::RunSimulation(simulate_options);
+  if (*simulate) {
+    simulate_options.scenario_path = zorv::ResolveScenarioArgument(
+        zorv::ExecutablePath(argv[0]), simulate_options.scenario_path, kScenarioFolders);
+    return zorv::RunSimulation(simulate_options);
+  }
   if (*demo) {
     demo_options.scenario_path = DemoScenarioPath(argv[0]);
+    // A demo leaves no working files behind unless it is told where to keep them.
+    std::optional<zorv::TemporaryDataDir> scratch;
+    if (!demo_options.data_dir) {
+      scratch.emplace("zorv-demo-", std::cerr);
+      if (scratch->path().empty()) return 1;
+      demo_options.data_dir = scratch->path();
+    }
     return zorv::RunSimulation(demo_options);
   }
   if (*gui) {

@@ -15,4 +15,18 @@ std::string ExecutablePath(const char* argv0);
 std::string FindBundledScenario(const std::string& executable, const std::string& name,
                                 const std::vector<std::string>& folders);
 
+// The scenario a command line names: `argument` itself when it is a file there or a path;
+// otherwise the bundled scenario of that name ("demo" or "demo.toml") when there is one;
+// else `argument` unchanged, for the reader to say what is wrong with it.
+std::string ResolveScenarioArgument(const std::string& executable, const std::string& argument,
+                                    const std::vector<std::string>& folders);
+
+struct BundledScenario {
+  std::string name;     // "operator_tour", the file's name without ".toml"
+  std::string summary;  // the first sentence of the file's opening comment
+};
+
+// The scenarios in `folder`, by name.
+std::vector<BundledScenario> ListScenarios(const std::string& folder);
+
 }  // namespace zorv

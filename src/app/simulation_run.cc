@@ -1,10 +1,11 @@
 #include "app/simulation_run.h"
 
+#include <cerrno>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -25,17 +26,29 @@
 namespace zorv {
 namespace {
 
-bool WriteFile(const std::string& path, const std::string& what,
-               const std::function<void(std::ostream&)>& write) {
-  std::ofstream out(path, std::ios::binary);
-  if (out) write(out);
-  // The close flushes: a full disk shows only there.
+void CannotWrite(const std::string& what, const std::string& path, int error) {
+  std::cerr << "zorv: cannot write the " << what << " to " << path << ": "
+            << (error != 0 ? std::generic_category().message(error) : "a write error") << "\n";
+}
+
+// An output file, opened before the run starts: a path that cannot be written is told at
+// once, with the system's reason, instead of after the whole run.
+bool OpenOutput(std::ofstream& out, const std::string& path, const std::string& what) {
+  errno = 0;
+  out.open(path, std::ios::binary | std::ios::trunc);
+  if (out) return true;
+  CannotWrite(what, path, errno);
+  return false;
+}
+
+// Closes an output at the end; false, having said why, when what was written did not all
+// reach the file (the close flushes: a full disk shows only there).
+bool CloseOutput(std::ofstream& out, const std::string& path, const std::string& what) {
+  errno = 0;
   out.close();
-  if (!out) {
-    std::cerr << "zorv: cannot write the " << what << " to " << path << "\n";
-    return false;
-  }
-  return true;
+  if (out) return true;
+  CannotWrite(what, path, errno);
+  return false;
 }
 
 // What the operator would see and hear goes into the event stream.
@@ -72,6 +85,13 @@ int RunSimulation(const SimulationOptions& options) {
     settings.data_dir = *options.data_dir;
     if (!MakeDataDir(*options.data_dir, std::cerr)) return 1;
   }
+  std::ofstream events_out;
+  std::ofstream state_out;
+  if (options.events_path && !OpenOutput(events_out, *options.events_path, "event stream")) {
+    return 1;
+  }
+  if (options.state_path && !OpenOutput(state_out, *options.state_path, "state dump")) return 1;
+
   EventLoop loop(options.realtime ? ClockKind::kSystem : ClockKind::kVirtual, settings);
   HeadlessFrontEnd front_end;
   const double duration = scenario.duration;
@@ -101,11 +121,7 @@ int RunSimulation(const SimulationOptions& options) {
   }
   ReportToRecorder(front_end, world.recorder());
   // The event stream goes to its file as it is made; nothing of the run is kept for later.
-  std::ofstream events_out;
-  if (options.events_path) {
-    events_out.open(*options.events_path, std::ios::binary);
-    if (events_out) world.recorder().StreamTo(&events_out);
-  }
+  if (options.events_path) world.recorder().StreamTo(&events_out);
   world.KeepHistory(false);
   run.PostStart();
 
@@ -122,17 +138,12 @@ int RunSimulation(const SimulationOptions& options) {
   bool written = true;
   if (options.events_path) {
     world.recorder().StreamTo(nullptr);
-    events_out.close();
-    if (!events_out) {
-      std::cerr << "zorv: cannot write the event stream to " << *options.events_path << "\n";
-      written = false;
-    }
+    written &= CloseOutput(events_out, *options.events_path, "event stream");
   }
   if (options.state_path) {
-    written &= WriteFile(*options.state_path, "state dump", [&](std::ostream& out) {
-      WriteRobotState(robot, out);
-      out << "\n";
-    });
+    WriteRobotState(robot, state_out);
+    state_out << "\n";
+    written &= CloseOutput(state_out, *options.state_path, "state dump");
   }
   std::cerr << summary.Format(loop.NowSeconds(), end_reason) << "\n";
   return written ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 
@@ -805,7 +807,10 @@ ScenarioLoadResult LoadScenarioFile(const std::string& path) {
   std::error_code error;
   std::string text;
   std::ifstream in;
-  if (!std::filesystem::is_directory(path, error)) in.open(path, std::ios::binary);
+  const bool directory = std::filesystem::is_directory(path, error);
+  errno = 0;
+  if (!directory) in.open(path, std::ios::binary);
+  const int open_error = errno;
   if (in) {
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error) {
@@ -820,8 +825,13 @@ ScenarioLoadResult LoadScenarioFile(const std::string& path) {
     }
   }
   if (!in.is_open() || in.bad()) {
+    // What the user can mend: a wrong name, a folder given for a file, a missing right.
+    const std::string why = directory         ? "it is a directory, not a file"
+                            : in.is_open()    ? "a read error"
+                            : open_error != 0 ? std::generic_category().message(open_error)
+                                              : "it cannot be opened";
     ScenarioLoadResult result;
-    result.error = ScenarioError{path, 0, "", "cannot read the file"};
+    result.error = ScenarioError{path, 0, "", "cannot read the file: " + why};
     return result;
   }
   return LoadScenarioText(text, path);

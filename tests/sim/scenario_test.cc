@@ -489,13 +489,17 @@ TEST(ScenarioTest, ErrorTextGivesFileLineKeyAndMessage) {
             "a.toml: cannot read the file");
 }
 
-TEST(ScenarioTest, UnreadableFileIsAnErrorNamingIt) {
-  for (const std::string& path :
-       {std::string("/nonexistent/zorv/none.toml"), ::testing::TempDir()}) {
+TEST(ScenarioTest, UnreadableFileIsAnErrorNamingItAndWhy) {
+  const struct {
+    std::string path;
+    std::string why;
+  } cases[] = {{"/nonexistent/zorv/none.toml", "No such file or directory"},
+               {::testing::TempDir(), "it is a directory, not a file"}};
+  for (const auto& [path, why] : cases) {
     const ScenarioLoadResult result = LoadScenarioFile(path);
     ASSERT_TRUE(result.error) << path;
     EXPECT_FALSE(result.scenario);
-    EXPECT_EQ(result.error->ToString(), path + ": cannot read the file");
+    EXPECT_EQ(result.error->ToString(), path + ": cannot read the file: " + why);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -36,6 +37,22 @@ constexpr long kMostKilobytes = 1024 * 1024;
 
 std::string DataDirFor(const SoakPlan& plan, const std::filesystem::path& scratch) {
   return plan.data_dir_unwritable ? kUnwritableDataDir : scratch.string();
+}
+
+// The folder failing seeds' scenarios go to, made when missing; tried before the first seed
+// runs, so that a run of hours does not end in a folder that cannot take its findings.
+bool PrepareKeepFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error && !std::filesystem::is_directory(folder, error) && !error) {
+    error = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (!error && access(folder.c_str(), W_OK | X_OK) != 0) {
+    error = std::error_code(errno, std::generic_category());
+  }
+  if (!error) return true;
+  std::cerr << "zorv: soak: --keep " << folder << ": " << error.message() << "\n";
+  return false;
 }
 
 std::string ReplayCommand(std::uint64_t seed, const SoakPlan& plan, const std::string& file) {
@@ -252,9 +269,11 @@ void Soak::Report() {
     const std::string toml = ScenarioToToml(plan.scenario);
     std::string file = fmt::format("seed-{}.toml", seed);
     if (options_.keep) {
-      std::filesystem::create_directories(*options_.keep);
       file = (std::filesystem::path(*options_.keep) / file).string();
-      std::ofstream(file, std::ios::binary) << toml;
+      std::ofstream out(file, std::ios::binary);
+      out << toml;
+      out.close();
+      if (!out) std::cerr << "zorv: soak: cannot write " << file << "\n";
     }
     std::cout << fmt::format("\nseed {} failed:\n", seed);
     for (const std::string& v : result.violations) std::cout << "  " << v << "\n";
@@ -319,6 +338,9 @@ SeedResult RunSeed(std::uint64_t seed, double duration, const std::filesystem::p
   return result;
 }
 
-int RunSoak(const SoakOptions& options) { return Soak(options).Run(); }
+int RunSoak(const SoakOptions& options) {
+  if (!options.worker && options.keep && !PrepareKeepFolder(*options.keep)) return 2;
+  return Soak(options).Run();
+}
 
 }  // namespace zorv::soak

@@ -31,7 +31,8 @@ SeedResult RunSeed(std::uint64_t seed, double duration, const std::filesystem::p
 
 // `zorv soak`: runs the seeds, prints a progress line on a terminal and, for each failing
 // seed, what broke, its scenario and the command that replays it. Returns 0 when every
-// seed passed, 1 otherwise.
+// seed passed, 1 otherwise, and 2 (having said why) when the --keep folder cannot be made
+// or written to.
 int RunSoak(const SoakOptions& options);
 
 }  // namespace zorv::soak
