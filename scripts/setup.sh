@@ -9,8 +9,8 @@ packages=(
   qt6-base-dev python3
   # The front end's tests in a real X server, with the faces its windows were laid out for.
   xvfb xauth fonts-liberation2 fonts-dejavu-core
-  # CPack's Debian package finds its dependencies with dpkg-shlibdeps.
-  dpkg-dev
+  # CPack's Debian package finds its dependencies with dpkg-shlibdeps; lintian checks it.
+  dpkg-dev lintian
   clang-14 libclang-rt-14-dev
 )
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <string_view>
 #include <system_error>
@@ -52,7 +51,16 @@ std::size_t Distance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
-std::string JoinKeys(std::initializer_list<std::string_view> keys) {
+// The keys `table` takes (an event's `mail` takes those of "mail").
+const std::vector<std::string_view>& KeysOf(std::string_view table) {
+  for (const ScenarioTableKeys& entry : ScenarioKeys()) {
+    if (entry.table == table) return entry.keys;
+  }
+  static const std::vector<std::string_view> kNone;
+  return kNone;
+}
+
+std::string JoinKeys(const std::vector<std::string_view>& keys) {
   std::string out;
   for (std::string_view key : keys) {
     if (!out.empty()) out += ", ";
@@ -147,7 +155,8 @@ class Reader {
   int LineOf(const Table& t) const { return LineOf(t.table.source()); }
 
   // Unknown keys are errors: a misspelt key must not be ignored.
-  bool CheckKeys(const Table& t, std::initializer_list<std::string_view> known) {
+  bool CheckKeys(const Table& t, std::string_view table) {
+    const std::vector<std::string_view>& known = KeysOf(table);
     for (auto&& [key, node] : t.table) {
       if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
       std::string message = "unknown key";
@@ -320,7 +329,7 @@ class Reader {
 };
 
 bool Reader::ReadRun(const Table& t, Scenario* scenario) {
-  if (!CheckKeys(t, {"seed", "duration"})) return false;
+  if (!CheckKeys(t, "run")) return false;
   if (const toml::node* node = t.Find("seed")) {
     const auto* value = node->as_integer();
     if (!value || value->get() < 0) return Wrong(*node, t.KeyPath("seed"), "a whole number >= 0");
@@ -392,8 +401,7 @@ bool Reader::ReadNeverOpens(const toml::node& node, const std::string& key,
 }
 
 bool Reader::ReadClient(const Table& t, ScenarioClient* client) {
-  if (!CheckKeys(t, {"generation", "screen_name", "in_room", "latency", "latency_spikes",
-                     "never_opens"})) {
+  if (!CheckKeys(t, "client")) {
     return false;
   }
   if (const toml::node* node = t.Find("generation")) {
@@ -418,7 +426,7 @@ bool Reader::ReadClient(const Table& t, ScenarioClient* client) {
 }
 
 bool Reader::ReadMail(const Table& t, ScenarioMail* mail) {
-  if (!CheckKeys(t, {"subject", "box", "dead"})) return false;
+  if (!CheckKeys(t, "mail")) return false;
   if (!RequiredString(t, "subject", &mail->subject, "a string")) return false;
   constexpr std::string_view kBoxes[] = {"flashmail", "new", "both"};
   std::size_t box = 0;
@@ -428,7 +436,7 @@ bool Reader::ReadMail(const Table& t, ScenarioMail* mail) {
 }
 
 bool Reader::ReadMember(const Table& t, ScenarioMember* member) {
-  if (!CheckKeys(t, {"name", "in_room", "mailbox", "ims"})) return false;
+  if (!CheckKeys(t, "member")) return false;
   if (!RequiredName(t, "name", &member->name)) return false;
   if (!OptionalBool(t, "in_room", &member->in_room)) return false;
   constexpr std::string_view kMailboxes[] = {"ok", "full"};
@@ -443,7 +451,7 @@ bool Reader::ReadMember(const Table& t, ScenarioMember* member) {
 }
 
 bool Reader::ReadPrivateRoom(const Table& t, ScenarioPrivateRoom* room) {
-  if (!CheckKeys(t, {"name", "full_for", "members"})) return false;
+  if (!CheckKeys(t, "private_room")) return false;
   if (!RequiredName(t, "name", &room->name)) return false;
   if (const toml::node* node = t.Find("full_for")) {
     const auto* value = node->as_integer();
@@ -478,8 +486,7 @@ bool Reader::ReadTarget(const toml::node& node, const std::string& key, std::str
 }
 
 bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
-  if (!CheckKeys(t, {"at", "say", "who", "join", "leave", "mail", "client", "click", "dblclick",
-                     "press", "type", "menu", "item", "text", "enter"})) {
+  if (!CheckKeys(t, "event")) {
     return false;
   }
   event->line = LineOf(t);
@@ -594,8 +601,7 @@ bool Reader::ReadEvent(const Table& t, ScenarioEvent* event) {
 }
 
 bool Reader::ReadRobot(const Table& t, ScenarioRobot* robot) {
-  if (!CheckKeys(t, {"fair_queue", "member_cap", "self_removal", "queue_status",
-                     "position_feedback", "flood_lines", "flood_seconds", "flood_cooldown"})) {
+  if (!CheckKeys(t, "robot")) {
     return false;
   }
   if (!OptionalBool(t, "fair_queue", &robot->fair_queue) ||
@@ -655,7 +661,7 @@ void SortTimeline(Scenario& scenario) {
 }
 
 std::optional<Scenario> Reader::Read(const toml::table& root) {
-  if (!CheckKeys(Table{root, ""}, {"run", "client", "robot", "mail", "member", "private_room", "event"})) {
+  if (!CheckKeys(Table{root, ""}, "")) {
     return std::nullopt;
   }
   Scenario scenario;
@@ -800,6 +806,25 @@ ScenarioLoadResult LoadScenarioText(const std::string& text, const std::string& 
     result.error = reader.error().value_or(ScenarioError{file_name, 0, "", "cannot be read"});
   }
   return result;
+}
+
+const std::vector<ScenarioTableKeys>& ScenarioKeys() {
+  static const std::vector<ScenarioTableKeys> kTables = {
+      {"", {"run", "client", "robot", "mail", "member", "private_room", "event"}},
+      {"run", {"seed", "duration"}},
+      {"client",
+       {"generation", "screen_name", "in_room", "latency", "latency_spikes", "never_opens"}},
+      {"mail", {"subject", "box", "dead"}},
+      {"member", {"name", "in_room", "mailbox", "ims"}},
+      {"private_room", {"name", "full_for", "members"}},
+      {"event",
+       {"at", "say", "who", "join", "leave", "mail", "client", "click", "dblclick", "press",
+        "type", "menu", "item", "text", "enter"}},
+      {"robot",
+       {"fair_queue", "member_cap", "self_removal", "queue_status", "position_feedback",
+        "flood_lines", "flood_seconds", "flood_cooldown"}},
+  };
+  return kTables;
 }
 
 ScenarioLoadResult LoadScenarioFile(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorv::sim {
@@ -111,6 +112,14 @@ struct ScenarioError {
   // "FILE:LINE: KEY: MESSAGE"
   std::string ToString() const;
 };
+
+// The keys the reader takes in each table: "" is the file's top level, "mail" also an
+// event's `mail`. Any other key is an error.
+struct ScenarioTableKeys {
+  std::string_view table;
+  std::vector<std::string_view> keys;
+};
+const std::vector<ScenarioTableKeys>& ScenarioKeys();
 
 // Exactly one of the two is set.
 struct ScenarioLoadResult {
