@@ -23,9 +23,7 @@ using ::testing::StartsWith;
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = test::ScratchDir("zorv-command-line-");
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = test::EmptyScratchDir("zorv-command-line-");
     std::ofstream(dir_ / "a-file") << "";
   }
   void TearDown() override { fs::remove_all(dir_); }

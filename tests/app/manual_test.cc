@@ -88,9 +88,7 @@ std::vector<std::string> HelpEntries(const std::string& help, const std::string&
 class ManualTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = test::ScratchDir("zorv-manual-");
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = test::EmptyScratchDir("zorv-manual-");
   }
   void TearDown() override { fs::remove_all(dir_); }
 

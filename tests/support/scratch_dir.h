@@ -21,4 +21,12 @@ inline std::filesystem::path ScratchDir(const std::string& prefix) {
   return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
 }
 
+// ScratchDir(prefix), made anew and empty.
+inline std::filesystem::path EmptyScratchDir(const std::string& prefix) {
+  const std::filesystem::path dir = ScratchDir(prefix);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 }  // namespace zorv::test
