@@ -49,11 +49,12 @@ void AddRunOptions(CLI::App& command, zorv::SimulationOptions& options) {
 
 // The bundled scenarios: next to the executable's scenarios folder, in the installed data
 // folder, else the source tree's.
-const std::vector<std::string> kScenarioFolders = {"scenarios", ZORV_INSTALLED_SCENARIO_DIR,
-                                                   ZORV_SCENARIO_DIR};
+std::vector<std::string> ScenarioFolders() {
+  return {"scenarios", ZORV_INSTALLED_SCENARIO_DIR, ZORV_SCENARIO_DIR};
+}
 
 std::string DemoScenarioPath(const char* argv0) {
-  return zorv::FindBundledScenario(zorv::ExecutablePath(argv0), "demo.toml", kScenarioFolders);
+  return zorv::FindBundledScenario(zorv::ExecutablePath(argv0), "demo.toml", ScenarioFolders());
 }
 
 int ListBundledScenarios(const char* argv0) {
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
   demo_options.progress = terminal;
   if (*simulate) {
     simulate_options.scenario_path = zorv::ResolveScenarioArgument(
-        zorv::ExecutablePath(argv[0]), simulate_options.scenario_path, kScenarioFolders);
+        zorv::ExecutablePath(argv[0]), simulate_options.scenario_path, ScenarioFolders());
     return zorv::RunSimulation(simulate_options);
   }
   if (*demo) {

@@ -151,25 +151,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "0"},
         GroupCase{31, ThirtyAnnounced(), "1"}));
 
-// The room hears the groups of three a step apart, with a pause of 5 s after the 6th and
-// the 18th member.
-TEST_F(ListMailingTest, AnnouncementPausesAfterTheSixthAndTheEighteenthMember) {
+// The room hears the groups of three a step apart, with a pause of 5 s after the 6th, the
+// 18th and the 30th member (the last one announced) before the mailing goes on. A line is
+// heard a reaction of the client after it is sent: the last pause looks a little shorter.
+TEST_F(ListMailingTest, AnnouncementPausesAfterTheSixthEighteenthAndThirtiethMember) {
   StartMailing();
   WriteFile("zorv.tmp", "\n\t\x8B 0\x9B one\r\n");
-  Wait(Names("M", 24));
+  Wait(Names("M", 31));
   ServeListMailing(engine());
-  RunFor(1);
+  const double returned = loop_.NowSeconds();
 
   std::vector<double> said;
   for (const nlohmann::json& line : world_->recorder().OfType("room")) {
     if (line["who"] == "ZorvBot") said.push_back(line["t"].get<double>());
   }
-  ASSERT_EQ(said.size(), 8u);
+  ASSERT_EQ(said.size(), 10u);
+  said.push_back(returned);
   for (std::size_t i = 1; i < said.size(); ++i) {
     const double gap = said[i] - said[i - 1];
-    const bool after_pause = i == 2 || i == 6;  // the lines ending with m06 and m18
-    EXPECT_EQ(gap >= 5.0, after_pause) << "line " << i + 1 << " came " << gap << " s after";
-    EXPECT_LT(gap, 6.0) << "line " << i + 1;
+    const bool after_pause = i == 2 || i == 6 || i == 10;  // after m06, m18 and m30
+    EXPECT_EQ(gap >= 4.5, after_pause) << "step " << i + 1 << " came " << gap << " s after";
+    EXPECT_LT(gap, 6.0) << "step " << i + 1;
   }
 }
 
