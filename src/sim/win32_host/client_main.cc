@@ -10,6 +10,7 @@
 // ends the process at T seconds of its clock at once, as if it were killed; "hang@T"
 // stops its window thread there (no message is handled) until it is told to quit.
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -79,6 +80,7 @@ std::optional<Fault> ParseFault(const char* text) {
   char* end = nullptr;
   const double seconds = std::strtod(setting.c_str() + at + 1, &end);
   if (end == setting.c_str() + at + 1 || *end != '\0') return std::nullopt;
+  if (!std::isfinite(seconds) || seconds < 0) return std::nullopt;  // "exit@nan", "hang@inf"
   return Fault{kind == "hang", seconds};
 }
 
