@@ -1,38 +1,31 @@
 #include "server/delivery_checks.h"
 
 #include "client/chat_room.h"
-#include "client/document_windows.h"
+#include "client/error_window.h"
+#include "client/mail_windows.h"
 #include "client/message_boxes.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
-#include "client/window_search.h"
 #include "platform/text.h"
 #include "server/engine.h"
 #include "server/member_names.h"
+#include "server/queue_entries.h"
 #include "server/server_state.h"
 #include "server/serving_waits.h"
 
 namespace zorv {
 namespace {
 
-constexpr std::string_view kNoLongerAvailable = "That message is no longer available.";
-constexpr int kErrorPreamble = kFullMailboxPreamble;
-
-// The client's box saying the mail is dead; other boxes (a late instant-message answer)
-// may be up in front of it.
-Hwnd FindDeadMailBox(Desktop& desk) { return FindClientMessageBox(desk, kNoLongerAvailable); }
-
 // A dead mail leaves its forward window and its mail window open; left there, the next
-// request's searches for "Forward" and "Subject:" would find them first.
+// request's searches for them would find these first.
 void CloseDeadMailWindows(Desktop& desk) {
-  SendWindowClose(desk, FindDocumentWithLabel(desk, "Subject:").window);
-  SendWindowClose(desk, FindDocumentWithLabel(desk, "Forward").window);
+  SendWindowClose(desk, FindAnyMailBeingWritten(desk));
+  SendWindowClose(desk, FindAnyOpenMail(desk));
 }
-
-Hwnd FindErrorWindow(Desktop& desk) { return FindDocument(desk, "Error"); }
 
 }  // namespace
 
+// Other boxes (a late instant-message answer) may be up in front of the dead-mail box.
 bool DeadMailBoxIsUp(Desktop& desk) { return FindDeadMailBox(desk) != kNoWindow; }
 
 bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& check) {
@@ -41,7 +34,7 @@ bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& c
   if (check.pause_before_read > 0) Pause(desk, check.pause_before_read);
   const Hwnd box = FindDeadMailBox(desk);
   if (box == kNoWindow) return false;
-  const Hwnd ok = FindLabel(desk, box, "OK");
+  const Hwnd ok = FindMessageBoxOk(desk, box);
   Pause(desk, check.pause_before_ok);
   ClickButton(desk, ok);
   if (check.close_box == CloseBox::kYes) SendWindowClose(desk, box);
@@ -78,17 +71,8 @@ SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, const ClientSession& ses
   return watch;
 }
 
-std::string BlockedNameFromError(std::string_view error_text) {
-  if (error_text.size() <= static_cast<std::size_t>(kErrorPreamble)) return {};
-  const std::string_view rest = error_text.substr(kErrorPreamble);
-  const std::size_t dash = rest.find('-');
-  if (dash == std::string_view::npos) return std::string(rest);
-  return std::string(rest.substr(0, dash == 0 ? 0 : dash - 1));
-}
-
-std::string ReadErrorText(Desktop& desk) {
-  const Hwnd error = FindErrorWindow(desk);
-  return TrimTrailingBlanks(ReadWindowText(desk, findchildbyclass(desk.windows, error, "_AOL_VIEW")));
+std::string BlockedName(Desktop& desk) {
+  return BlockedNameFromError(TrimTrailingBlanks(ReadErrorText(desk)));
 }
 
 bool DismissErrorWindow(Engine& engine) {
@@ -99,7 +83,7 @@ bool DismissErrorWindow(Engine& engine) {
       [&] {
         const Hwnd error = error_window();
         if (error == kNoWindow) return true;
-        ClickButton(desk, FindLabel(desk, error, "OK"));
+        ClickButton(desk, FindErrorOkButton(desk, error));
         return error_window() == kNoWindow;
       },
       desk.settings.window_wait_limit);
@@ -123,7 +107,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
                           std::string(name) + "; the request was not served.");
       if (served == Served::kYes) {
         if (SameRun(engine, mark)) {
-          RemoveFirstEqual(s.List1, std::string(name) + " - SEND " + s.Label2.caption);
+          RemoveFirstEqual(s.List1, SendEntry{std::string(name), s.Label2.caption}.Format());
         }
       } else {
         RemoveServedSend(engine, mark);
@@ -143,7 +127,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
       break;
   }
 
-  const std::string blocked = BlockedNameFromError(ReadErrorText(desk));
+  const std::string blocked = BlockedName(desk);
   DismissErrorWindow(engine);
   const Hwnd forward_window = watch.window;
   desk.windows.SetFocus(forward_window);

@@ -24,8 +24,8 @@ struct DeadMailCheck {
   CloseBox close_box = CloseBox::kYes;
 };
 
-// Looks for the client's "America Online" box. When it says "That message is no longer
-// available.": presses its OK (closing the box as asked), closes the forward window and
+// Looks for the client's message boxes. When one says the mail is no longer there (the
+// dead-mail box): presses its OK (closing the box as asked), closes the forward window and
 // the mail window the dead mail left open, and says in the room Text3 + " " + name in
 // lower case + spacing + "•" + Label2 + "• is dead mail!". Returns whether it found a
 // dead mail; any other box is left alone.
@@ -35,7 +35,7 @@ bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& c
 enum class SendOutcome {
   kWindowGone,   // the window sent has gone: the client took the mail
   kClientGone,   // the window went with the client itself (quit or signed off): no delivery
-  kErrorWindow,  // the client's "Error" window is up: a mailbox is full
+  kErrorWindow,  // the client's Error window is up: a mailbox is full
   kDeadMailBox,  // the dead-mail box is up (only looked for when asked)
   kGaveUp,       // the delivery wait limit ran out
   kStopped,      // the program ended
@@ -48,7 +48,7 @@ struct SendWatch {
 };
 
 // Waits, at most the delivery wait limit, until `sent` (the forward or compose window
-// whose Send was clicked) has gone or the client's "Error" window is up (or, when
+// whose Send was clicked) has gone or the client's Error window is up (or, when
 // watched, the dead-mail box is up). A window gone with the client (quit or signed off)
 // is no delivery. Stop does not end the wait: the outcome of a mail sent is handled
 // before serving ends.
@@ -60,15 +60,11 @@ SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, const ClientSession& ses
 // The client's dead-mail box is up.
 bool DeadMailBoxIsUp(Desktop& desk);
 
-// The blocked name in the text of a full-mailbox error: from its 67th character up to the
-// blank before the first "-" after it (66 characters of preamble, then the name, " -").
-// Without a "-" the rest of the text.
-std::string BlockedNameFromError(std::string_view error_text);
-// The text of the client's "Error" window (its first "_AOL_VIEW" child) without trailing
-// blanks.
-std::string ReadErrorText(Desktop& desk);
-// Presses the "Error" window's OK, looking again each time, as long as the frame has an
-// "Error" window; at most the window wait limit (the operator is told when it stays), also
+// The blocked name in the text of the client's Error window that is up, read without its
+// trailing blanks (BlockedNameFromError).
+std::string BlockedName(Desktop& desk);
+// Presses the Error window's OK, looking again each time, as long as the frame has an
+// Error window; at most the window wait limit (the operator is told when it stays), also
 // after Stop. Returns whether it has gone.
 bool DismissErrorWindow(Engine& engine);
 

@@ -4,6 +4,7 @@
 
 #include "platform/screen_name.h"
 #include "platform/text.h"
+#include "server/queue_entries.h"
 
 namespace zorv {
 
@@ -11,13 +12,6 @@ void FairTurns::Served(const std::string& name) {
   const std::string key = UpperCp1252(name);
   std::erase(served, key);
   served.push_back(key);
-}
-
-std::string SendEntryMember(const std::string& entry) {
-  // As the serving section reads it: the name ends one character before the first "-".
-  const std::size_t dash = entry.find('-');
-  if (dash == std::string::npos) return entry;
-  return entry.substr(0, dash == 0 ? 0 : dash - 1);
 }
 
 int NextSendIndex(const ListBox& queue, const RobotExtras& extras, const FairTurns& turns) {
@@ -29,7 +23,7 @@ int NextSendIndex(const ListBox& queue, const RobotExtras& extras, const FairTur
   int best = 0;
   std::ptrdiff_t best_rank = -1;
   for (int i = 0; i < count; ++i) {
-    const std::string key = UpperCp1252(SendEntryMember(queue.List(i)));
+    const std::string key = UpperCp1252(SendEntry::Parse(queue.List(i)).member);
     const auto at = std::find(turns.served.begin(), turns.served.end(), key);
     const std::ptrdiff_t rank = at == turns.served.end() ? -1 : at - turns.served.begin();
     if (i == 0 || rank < best_rank) {
@@ -44,7 +38,7 @@ int NextSendIndex(const ListBox& queue, const RobotExtras& extras, const FairTur
 int QueuedSendsOf(const ListBox& queue, const std::string& member) {
   int n = 0;
   for (int i = 0; i < queue.ListCount(); ++i) {
-    if (SameScreenName(SendEntryMember(queue.List(i)), member)) ++n;
+    if (SameScreenName(SendEntry::Parse(queue.List(i)).member, member)) ++n;
   }
   return n;
 }

@@ -48,9 +48,6 @@ struct FairTurns {
   void Served(const std::string& name);
 };
 
-// The member of a SEND entry ("Name - SEND 3"): what stands before " - SEND ".
-std::string SendEntryMember(const std::string& entry);
-
 // Which entry of the SEND queue is served next: the head, or under the fair queue the
 // earliest entry of the member whose turn it is. -1 for an empty queue.
 int NextSendIndex(const ListBox& queue, const RobotExtras& extras, const FairTurns& turns);

@@ -1,6 +1,5 @@
 #include "server/find.h"
 
-#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -15,44 +14,102 @@
 #include "server/member_commands.h"
 #include "server/part_mailing.h"
 #include "server/queue_edits.h"
+#include "server/queue_entries.h"
 #include "server/robot_texts.h"
 #include "server/working_file.h"
 
 namespace zorv {
 namespace {
 
-
-struct FindRequest {
-  std::string name;
-  std::string term;
-};
-
-FindRequest ParseFindRequest(const std::string& head) {
-  const std::size_t semicolon = head.find(';');
-  if (semicolon == std::string::npos) return {head, {}};
-  return {head.substr(0, semicolon), UpperCp1252(head.substr(semicolon + 1))};
+// The head of the find queue, its term in upper case.
+FindEntry ReadFindRequest(const std::string& head) {
+  FindEntry request = FindEntry::Parse(head);
+  request.term = UpperCp1252(request.term);
+  return request;
 }
 
-void Complete(Engine& engine, RunMark mark, const FindRequest& request) {
+void Complete(Engine& engine, RunMark mark, const FindEntry& request) {
   if (!SameRun(engine, mark)) return;
-  engine.server.List1.AddItem(request.name + " - FIND " + request.term);
+  engine.server.List1.AddItem(request.Completed());
   RemoveHead(engine, mark, engine.server.List5);
 }
 
 // A wait for the client that gave up drops the search; one ended by Stop keeps it.
-TickFlow WaitEnded(Engine& engine, RunMark mark, SendOutcome outcome, const FindRequest& request,
-                   std::string_view what) {
+void WaitEnded(Engine& engine, RunMark mark, SendOutcome outcome, const FindEntry& request,
+               std::string_view what) {
   if (outcome == SendOutcome::kGaveUp) {
-    engine.desk.front_end.Note("The search of " + request.name + " was dropped: " + std::string(what));
+    engine.desk.front_end.Note("The search of " + request.member + " was dropped: " + std::string(what));
     RemoveHead(engine, mark, engine.server.List5);
   }
-  return TickFlow::kEndTick;
+}
+
+std::string ResultsSubject(int part, bool numbered) {
+  return std::string(kEmblem) + " " + kServerName +
+         (numbered ? " results \x95" + IndexText(part) + "\x95" : std::string("  \x95results\x95"));
+}
+
+// A part of the results that the client did not send: the search is dropped when the
+// client refused it for a full mailbox or did not finish in time, and stays queued after
+// Stop or when the client went away (served when it is back, dropped if it does not come).
+void PartNotSent(Engine& engine, RunMark mark, const FindEntry& request, const SendWatch& watch) {
+  Desktop& desk = engine.desk;
+  ServerWindow& s = engine.server;
+  switch (watch.outcome) {
+    case SendOutcome::kGaveUp:
+      CloseUnsentPart(engine, watch.window);
+      WaitEnded(engine, mark, watch.outcome, request, "the client did not finish sending the results.");
+      return;
+    case SendOutcome::kClientGone:
+      desk.front_end.Note("The client went away before it had sent the results for " +
+                          request.member + ".");
+      return;
+    case SendOutcome::kErrorWindow: {
+      const std::string blocked = BlockedName(desk);
+      DismissErrorWindow(engine);
+      CloseRefusedPart(engine, watch.window);
+      SendChatLine(desk,
+                   s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
+      RemoveHead(engine, mark, s.List5);
+      return;
+    }
+    case SendOutcome::kStopped:
+    case SendOutcome::kWindowGone:
+    case SendOutcome::kDeadMailBox:
+      return;
+  }
+}
+
+// Mails the results file's text to the member, part after part, each in a compose window
+// of its own, the results in lower case after `header`. Returns whether every part went out.
+bool MailResults(Engine& engine, RunMark mark, const FindEntry& request,
+                 const std::string& results_file, const std::string& header) {
+  PartCursor cursor;
+  for (;;) {
+    const ComposedMail mail = ComposeNewMail(engine, request.member, ComposeWindowState::kNormal,
+                                             cursor.after_stop());
+    if (mail.result != WaitResult::kFound) {
+      WaitEnded(engine, mark,
+                mail.result == WaitResult::kGaveUp ? SendOutcome::kGaveUp : SendOutcome::kStopped,
+                request, "the client did not open a compose window.");
+      return false;
+    }
+    std::istringstream results(results_file);
+    const std::string subject = ResultsSubject(cursor.number(), PartCursor::Numbered(results));
+    const MailPart text = cursor.Read(results);
+    const SendWatch watch = SendMailPart(engine, mail, subject, header + LowerCp1252(text.text));
+    if (!PartWentOut(watch.outcome)) {
+      PartNotSent(engine, mark, request, watch);
+      return false;
+    }
+    if (text.last) return true;
+    cursor.Advance(text);
+  }
 }
 
 // Results that could not be written whole are not mailed: the member hears they were not
 // sent and the search is dropped.
-TickFlow NotWritten(Engine& engine, RunMark mark, const FindRequest& request) {
-  TellMember(engine, request.name,
+TickFlow NotWritten(Engine& engine, RunMark mark, const FindEntry& request) {
+  TellMember(engine, request.member,
              "results for \x95" + LowerCp1252(request.term) + "\x95 were not sent");
   RemoveHead(engine, mark, engine.server.List5);
   return TickFlow::kEndTick;
@@ -66,7 +123,7 @@ TickFlow ServeFindRequest(Engine& engine) {
   if (s.List5.ListCount() == 0) return TickFlow::kGoOn;
 
   const RunMark mark = MarkRun(engine);
-  const FindRequest request = ParseFindRequest(s.List5.List(0));
+  const FindEntry request = ReadFindRequest(s.List5.List(0));
   const std::string header =
       BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kSearchResults, request.term);
 
@@ -84,61 +141,17 @@ TickFlow ServeFindRequest(Engine& engine) {
     if (found) return NotWritten(engine, mark, request);
   }
   if (!found) {
-    SendChatLine(desk, s.Text3.text + " " + LowerCp1252(request.name) + " results for \x95" +
+    SendChatLine(desk, s.Text3.text + " " + LowerCp1252(request.member) + " results for \x95" +
                         LowerCp1252(request.term) + "\x95 wasn't found");
     Complete(engine, mark, request);
     return TickFlow::kEndTick;
   }
 
-  int part = 1;
-  std::int64_t position = 1;
-  for (;;) {
-    // Once a part is out the search is finished, Stop or not.
-    const ComposedMail mail = ComposeNewMail(engine, request.name, ComposeWindowState::kNormal,
-                                             part > 1 ? AfterStop::kFinish : AfterStop::kGiveUp);
-    if (mail.result != WaitResult::kFound) {
-      return WaitEnded(
-          engine, mark, mail.result == WaitResult::kGaveUp ? SendOutcome::kGaveUp : SendOutcome::kStopped,
-          request, "the client did not open a compose window.");
-    }
-    std::istringstream results(results_file);
-    const bool numbered = StreamLength(results) > static_cast<std::int64_t>(kPartLimit);
-    const std::string subject =
-        std::string(kEmblem) + " " + kServerName +
-        (numbered ? " results \x95" + IndexText(part) + "\x95" : std::string("  \x95results\x95"));
-    ++part;
-    const MailPart text = ReadMailPart(results, position);
-    const SendWatch watch = SendMailPart(engine, mail, subject, header + LowerCp1252(text.text));
-    if (watch.outcome == SendOutcome::kGaveUp) {
-      CloseUnsentPart(engine, watch.window);
-      return WaitEnded(engine, mark, watch.outcome, request,
-                       "the client did not finish sending the results.");
-    }
-    if (watch.outcome == SendOutcome::kStopped) return TickFlow::kEndTick;
-    if (watch.outcome == SendOutcome::kClientGone) {
-      // Still queued: served when the client is back, dropped if it does not come.
-      desk.front_end.Note("The client went away before it had sent the results for " +
-                          request.name + ".");
-      return TickFlow::kEndTick;
-    }
-    if (watch.outcome == SendOutcome::kErrorWindow) {
-      const std::string blocked = BlockedNameFromError(ReadErrorText(desk));
-      DismissErrorWindow(engine);
-      CloseRefusedPart(engine, watch.window);
-      SendChatLine(desk,
-                   s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
-      RemoveHead(engine, mark, s.List5);
-      return TickFlow::kEndTick;
-    }
-    if (text.last) {
-      if (engine.menu.Notchat.checked) {
-        SendChatLine(desk, s.Text3.text + " " + LowerCp1252(request.name) +
-                            " results \x95"
-                            "found\x95 check mail");
-      }
-      break;
-    }
-    position += static_cast<std::int64_t>(text.text.size());
+  if (!MailResults(engine, mark, request, results_file, header)) return TickFlow::kEndTick;
+  if (engine.menu.Notchat.checked) {
+    SendChatLine(desk, s.Text3.text + " " + LowerCp1252(request.member) +
+                           " results \x95"
+                           "found\x95 check mail");
   }
   Complete(engine, mark, request);
   return TickFlow::kGoOn;

@@ -1,17 +1,14 @@
 #include "server/list_mailing.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "client/chat_room.h"
-#include "client/document_windows.h"
+#include "client/error_window.h"
 #include "client/window_actions.h"
-#include "client/window_locator.h"
-#include "client/window_search.h"
 #include "platform/screen_name.h"
 #include "platform/text.h"
 #include "server/delivery_checks.h"
@@ -21,6 +18,7 @@
 #include "server/member_names.h"
 #include "server/part_mailing.h"
 #include "server/queue_edits.h"
+#include "server/queue_entries.h"
 #include "server/robot_texts.h"
 #include "server/server_state.h"
 #include "server/working_file.h"
@@ -30,8 +28,11 @@ namespace {
 
 constexpr int kAnnouncedMembers = 30;
 
-// "•§• òrmvàlè fìnàl sèrvèr mail list".
-std::string ListSubject() { return std::string(kEmblem) + " " + kServerName + " mail list"; }
+// "•§• òrmvàlè fìnàl sèrvèr mail list", then " •" + part + "•" when the list takes several.
+std::string ListSubject(bool numbered, int part) {
+  const std::string subject = std::string(kEmblem) + " " + kServerName + " mail list";
+  return numbered ? subject + " \x95" + IndexText(part) + "\x95" : subject;
+}
 
 std::string Join(const std::vector<std::string>& names, std::string_view separator) {
   std::string joined;
@@ -65,21 +66,19 @@ void AnnouncePart(Engine& engine, const std::vector<std::string>& batch, int par
 }
 
 // A mailing that could not go on: the members stay queued for the next countdown.
-TickFlow PutOff(Engine& engine, std::string_view why) {
+void PutOff(Engine& engine, std::string_view why) {
   engine.desk.front_end.Note("The mail list was not sent: " + std::string(why));
   RestartListCountdown(engine);
-  return TickFlow::kEndTick;
 }
 
 // The list file could not be read: said once for each cause, not at every tick that
 // finds it so.
-TickFlow PutOffForFile(Engine& engine, const FileTrouble& trouble) {
+void PutOffForFile(Engine& engine, const FileTrouble& trouble) {
   if (trouble.why != engine.list_file_trouble) {
     engine.list_file_trouble = trouble.why;
     engine.desk.front_end.Note("The mail list was not sent: its file " + trouble.why + ".");
   }
   RestartListCountdown(engine);
-  return TickFlow::kEndTick;
 }
 
 // The client's Error window after a list part: every waiting member named in it leaves
@@ -87,11 +86,10 @@ TickFlow PutOffForFile(Engine& engine, const FileTrouble& trouble) {
 int DropFullMailboxes(Engine& engine, Hwnd compose_window) {
   Desktop& desk = engine.desk;
   ListBox& queue = engine.server.List4;
-  const Hwnd error = FindDocument(desk, "Error");
+  const Hwnd error = FindErrorWindow(desk);
   Pause(desk, 0.001);
-  const std::vector<std::string> full = NamesInFullMailboxError(
-      ReadWindowText(desk, findchildbyclass(desk.windows, error, "_AOL_View")));
-  const Hwnd ok = FindLabel(desk, error, "OK");
+  const std::vector<std::string> full = NamesInFullMailboxError(ReadErrorText(desk, error));
+  const Hwnd ok = FindErrorOkButton(desk, error);
   int dropped = 0;
   const std::vector<std::string> waiting = queue.items();
   for (const std::string& member : waiting) {
@@ -108,6 +106,83 @@ int DropFullMailboxes(Engine& engine, Hwnd compose_window) {
   SendWindowClose(desk, error);
   CloseRefusedPart(engine, compose_window);
   return dropped;
+}
+
+// What became of one part of the list.
+enum class PartFate {
+  kSent,    // the client took it
+  kResend,  // members with full mailboxes left the queue: the others get the part again
+  kEnded,   // the mailing ends here, and the tick with it
+};
+
+// Mails the part of the list file that is due to `recipients` in a minimised compose
+// window; `text` is the part read.
+PartFate MailListPart(Engine& engine, const std::filesystem::path& path,
+                      const std::string& recipients, const PartCursor& cursor, MailPart& text) {
+  const FileBytes read = ReadWorkingFile(path);
+  if (!read.bytes) {
+    PutOffForFile(engine, read.trouble);
+    return PartFate::kEnded;
+  }
+  engine.list_file_trouble.clear();
+  std::istringstream file(*read.bytes);
+  const ComposedMail mail =
+      ComposeNewMail(engine, recipients, ComposeWindowState::kMinimized, cursor.after_stop());
+  if (mail.result == WaitResult::kStopped) return PartFate::kEnded;
+  if (mail.result != WaitResult::kFound) {
+    PutOff(engine, "no compose window.");
+    return PartFate::kEnded;
+  }
+  const bool numbered = PartCursor::Numbered(file);
+  text = cursor.Read(file);
+  const SendWatch watch =
+      SendMailPart(engine, mail, ListSubject(numbered, cursor.number()),
+                   BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kPlain) + text.text);
+  switch (watch.outcome) {
+    case SendOutcome::kWindowGone:
+    case SendOutcome::kDeadMailBox:
+      return PartFate::kSent;
+    case SendOutcome::kStopped:
+      return PartFate::kEnded;
+    case SendOutcome::kClientGone:
+      PutOff(engine, "the client went away before it was sent.");
+      return PartFate::kEnded;
+    case SendOutcome::kGaveUp:
+      CloseUnsentPart(engine, watch.window);
+      PutOff(engine, "the client did not finish sending it in time.");
+      return PartFate::kEnded;
+    case SendOutcome::kErrorWindow:
+      // Nobody named in the error was waiting: sending again would meet the same error.
+      if (DropFullMailboxes(engine, watch.window) == 0) {
+        PutOff(engine, "the client refused it for a full mailbox of nobody waiting.");
+        return PartFate::kEnded;
+      }
+      return PartFate::kResend;
+  }
+  return PartFate::kEnded;
+}
+
+// After part `text` went out to `batch`: the last part moves the batch's own members from
+// the queue to the completed log (whatever the operator clicked away or the room added
+// meanwhile; a later run's queue is not this mailing's), and the room is told. Returns
+// whether the next part follows.
+bool AfterListPart(Engine& engine, RunMark mark, const std::vector<std::string>& batch,
+                   PartCursor& cursor, const MailPart& text) {
+  ServerWindow& s = engine.server;
+  if (text.last && SameRun(engine, mark)) {
+    for (const std::string& member : batch) {
+      if (RemoveFirstEqual(s.List4, member)) s.List1.AddItem(SendEntry{member, "LIST"}.Format());
+    }
+  }
+  AnnouncePart(engine, batch, cursor.number());
+  if (text.last && batch.size() >= 4 && batch.size() <= 29) return false;
+  if (!text.last) {
+    cursor.Advance(text);
+    return true;
+  }
+  RefreshStatusCounters(engine);
+  RestartListCountdown(engine);
+  return false;
 }
 
 }  // namespace
@@ -132,9 +207,10 @@ TickFlow ServeListMailing(Engine& engine) {
   if (s.Label25.caption != "0") return TickFlow::kGoOn;
 
   const RunMark mark = MarkRun(engine);
-  int part = 1;
-  std::int64_t position = 1;
+  PartCursor cursor;
   const std::filesystem::path path = engine.DataFile("zorv.tmp");
+  // Each batch is everybody waiting; a part sent again after full mailboxes goes to a new
+  // batch of those left.
   for (;;) {
     if (s.List4.ListCount() == 0) {
       RestartListCountdown(engine);
@@ -143,63 +219,12 @@ TickFlow ServeListMailing(Engine& engine) {
     const std::vector<std::string> batch = s.List4.items();
     RefreshListWaitingLabel(engine);
     const std::string recipients = Join(batch, ", ");
-
-    bool resend = false;
-    while (!resend) {
-      const FileBytes read = ReadWorkingFile(path);
-      if (!read.bytes) return PutOffForFile(engine, read.trouble);
-      engine.list_file_trouble.clear();
-      std::istringstream file(*read.bytes);
-      // Once a part is out the mailing is finished, Stop or not: its members are marked
-      // as served with the list for this run and could not ask for it again.
-      const ComposedMail mail = ComposeNewMail(engine, recipients, ComposeWindowState::kMinimized,
-                                               part > 1 ? AfterStop::kFinish : AfterStop::kGiveUp);
-      if (mail.result == WaitResult::kStopped) return TickFlow::kEndTick;
-      if (mail.result != WaitResult::kFound) return PutOff(engine, "no compose window.");
-
-      const bool numbered = StreamLength(file) > static_cast<std::int64_t>(kPartLimit);
-      const MailPart text = ReadMailPart(file, position);
-      const SendWatch watch = SendMailPart(
-          engine, mail,
-          numbered ? ListSubject() + " \x95" + IndexText(part) + "\x95" : ListSubject(),
-          BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kPlain) + text.text);
-      switch (watch.outcome) {
-        case SendOutcome::kWindowGone:
-        case SendOutcome::kDeadMailBox:
-          break;
-        case SendOutcome::kStopped:
-          return TickFlow::kEndTick;
-        case SendOutcome::kClientGone:
-          return PutOff(engine, "the client went away before it was sent.");
-        case SendOutcome::kGaveUp:
-          CloseUnsentPart(engine, watch.window);
-          return PutOff(engine, "the client did not finish sending it in time.");
-        case SendOutcome::kErrorWindow:
-          // Nobody named in the error was waiting: sending again would meet the same error.
-          if (DropFullMailboxes(engine, watch.window) == 0) {
-            return PutOff(engine, "the client refused it for a full mailbox of nobody waiting.");
-          }
-          resend = true;
-          continue;
-      }
-
-      // The batch's own members leave the queue, whatever the operator clicked away or
-      // the room added meanwhile; a later run's queue is not this mailing's.
-      if (text.last && SameRun(engine, mark)) {
-        for (const std::string& member : batch) {
-          if (RemoveFirstEqual(s.List4, member)) s.List1.AddItem(member + " - SEND LIST");
-        }
-      }
-      AnnouncePart(engine, batch, part);
-      if (text.last && batch.size() >= 4 && batch.size() <= 29) return TickFlow::kEndTick;
-      if (!text.last) {
-        ++part;
-        position += static_cast<std::int64_t>(text.text.size());
-        continue;
-      }
-      RefreshStatusCounters(engine);
-      RestartListCountdown(engine);
-      return TickFlow::kEndTick;
+    for (;;) {
+      MailPart text;
+      const PartFate fate = MailListPart(engine, path, recipients, cursor, text);
+      if (fate == PartFate::kEnded) return TickFlow::kEndTick;
+      if (fate == PartFate::kResend) break;
+      if (!AfterListPart(engine, mark, batch, cursor, text)) return TickFlow::kEndTick;
     }
   }
 }

@@ -1,10 +1,7 @@
 #include "server/mail_composer.h"
 
-#include "client/client_menus.h"
-#include "client/document_windows.h"
+#include "client/mail_windows.h"
 #include "client/window_actions.h"
-#include "client/window_locator.h"
-#include "client/window_search.h"
 #include "server/engine.h"
 #include "server/serving_waits.h"
 
@@ -19,9 +16,9 @@ ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, Compose
     mail.result = WaitResult::kStopped;
     return mail;
   }
-  const bool asked = RunMenuCommand(desk, "&Compose Mail", "&Mail");
+  const bool asked = RequestComposeWindow(desk);
   const auto found = [&] {
-    mail.window = FindDocument(desk, "Compose Mail");
+    mail.window = FindComposeWindow(desk);
     return mail.window != kNoWindow;
   };
   mail.result = finish ? ClientAnswerWait(engine, found, desk.settings.window_wait_limit)
@@ -30,30 +27,21 @@ ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, Compose
     if (mail.result == WaitResult::kGaveUp) {
       desk.front_end.Note("The client's Compose Mail window did not open; the mail was not sent.");
     } else if (asked) {
-      CloseWhenItComes(engine, [&desk] { return FindDocument(desk, "Compose Mail"); });
+      CloseWhenItComes(engine, [&desk] { return FindComposeWindow(desk); });
     }
     mail.window = kNoWindow;
     return mail;
   }
   if (state == ComposeWindowState::kMinimized) desk.windows.ShowWindow(mail.window, kSwMinimize);
 
-  const Hwnd to =
-      desk.windows.GetNextWindow(FindLabel(desk, mail.window, "To:"), kGwHwndNext);
-  SetWindowText(desk, to, recipients);
-  mail.subject =
-      desk.windows.GetNextWindow(FindLabel(desk, mail.window, "Subject:"), kGwHwndNext);
-  if (GetClientVersion(desk) == 25) {
-    mail.body = mail.subject;
-    for (int i = 0; i < 3; ++i) mail.body = desk.windows.GetNextWindow(mail.body, kGwHwndNext);
-  } else {
-    mail.body = findchildbyclass(desk.windows, mail.window, "RICHCNTL");
-  }
+  SetWindowText(desk, FindRecipientBox(desk, mail.window), recipients);
+  mail.subject = FindSubjectBox(desk, mail.window);
+  mail.body = FindComposeBody(desk, mail.window);
   return mail;
 }
 
 void SendComposedMail(Desktop& desk, Hwnd compose_window) {
-  ClickButton(
-      desk, desk.windows.GetNextWindow(FindLabel(desk, compose_window, "Send"), kGwHwndNext));
+  ClickButton(desk, FindSendButton(desk, compose_window));
 }
 
 std::int64_t StreamLength(std::istream& file) {

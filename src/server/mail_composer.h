@@ -26,7 +26,7 @@ struct ComposedMail {
   Hwnd body = kNoWindow;
 };
 
-// Opens the client's compose window ("&Compose Mail" of "&Mail"), waits for it at most
+// Opens the client's compose window (its menu command), waits for it at most
 // the window wait limit (and no longer than serving goes on), minimises it when asked, and
 // fills in the recipients. Returns its subject and body fields for the caller to fill.
 // When the window does not come, the result says why and the operator has been told of a

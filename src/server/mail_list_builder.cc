@@ -1,44 +1,14 @@
 #include "server/mail_list_builder.h"
 
-#include <algorithm>
-
-#include "client/client_menus.h"
+#include "client/mailbox.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
-#include "client/window_search.h"
-#include "client/mailbox.h"
 #include "server/engine.h"
 #include "server/robot_texts.h"
 #include "server/working_file.h"
 
 namespace zorv {
 namespace {
-
-// The text of line `i` of a list-box control, whatever its length.
-std::string ReadListLine(Desktop& desk, Hwnd list, int i) {
-  const LResult n = desk.windows.SendMessage(list, kLbGetTextLen, static_cast<WParam>(i), 0);
-  if (n < 0) return {};
-  std::string buffer(static_cast<std::size_t>(n) + 1, '\0');
-  const LResult got = desk.windows.SendMessage(list, kLbGetText, static_cast<WParam>(i),
-                                            reinterpret_cast<LParam>(buffer.data()));
-  if (got < 0) return {};
-  return buffer;
-}
-
-bool SignedOn(Desktop& desk) {
-  char caption[255] = {};
-  const Hwnd welcome = FindWelcomeWindow(desk);
-  return desk.windows.GetWindowText(welcome, caption, 250) >= 8;
-}
-
-void OpenMailbox(Desktop& desk, MailSource source) {
-  if (source == MailSource::kNewMail) {
-    RunMenuCommand(desk, "Read &New Mail", "&Mail");
-  } else if (source == MailSource::kFlashMail) {
-    RunMenuCommand(desk, GetClientVersion(desk) == 3 ? "Read &Incoming FlashMail" : "Read &Incoming Mail",
-                   "&Mail");
-  }
-}
 
 // The client's mailbox came, or the operator said it has loaded. On a wait that gives up
 // the operator is told and the prompt is taken away.
@@ -99,7 +69,7 @@ void BuildMailList(Engine& engine) {
   s.Label21.visible = true;
 
   const Hwnd frame = FindClientFrame(desk);
-  if (frame == kNoWindow || !SignedOn(desk)) return;
+  if (frame == kNoWindow || !IsSignedOn(desk)) return;
 
   OpenMailbox(desk, engine.menu.CheckedMailSource());
   engine.flags.MailLoaded = false;
@@ -107,17 +77,15 @@ void BuildMailList(Engine& engine) {
   if (engine.menu.CheckedMailSource() == MailSource::kNewMail) engine.host.ShowMailLoadPrompt();
   if (!AwaitMailbox(engine, engine.menu.CheckedMailSource())) return;
 
-  const Hwnd mailbox =
-      FindMailbox(desk, engine.menu.CheckedMailSource());
-  const Hwnd tree = findchildbyclass(desk.windows, mailbox, "_AOL_TREE");
-  const int count =
-      static_cast<int>(std::max<LResult>(0, desk.windows.SendMessage(tree, kLbGetCount, 0, 0)));
+  const Hwnd mailbox = FindMailbox(desk, engine.menu.CheckedMailSource());
+  const Hwnd tree = FindMailList(desk, mailbox);
+  const int count = MailCount(desk, tree);
   if (mailbox != kNoWindow && tree != kNoWindow && count == 0) return;
 
   std::string file;
   for (int i = 0; i < count; ++i) {
     desk.loop.Yield();
-    const std::string subject = MailSubjectOfLine(ReadListLine(desk, tree, i));
+    const std::string subject = MailSubjectOfLine(ReadMailLine(desk, tree, i));
     s.List2.AddItem("(" + IndexText(i) + ") " + subject);
     file += "\n\t\x8B" + IndexText(i) + "\x9B " + subject + "\r\n";
     s.Label22.caption =
@@ -131,9 +99,7 @@ void BuildMailList(Engine& engine) {
   s.Label6.visible = true;
   s.Label7.visible = true;
   s.Label21.visible = false;
-  desk.windows.ShowWindow(
-      FindMailbox(desk, engine.menu.CheckedMailSource()),
-      kSwShowMinimized);
+  desk.windows.ShowWindow(FindMailbox(desk, engine.menu.CheckedMailSource()), kSwShowMinimized);
 }
 
 }  // namespace zorv

@@ -8,13 +8,14 @@
 #include "platform/text.h"
 #include "server/engine.h"
 #include "server/extras.h"
+#include "server/queue_entries.h"
 #include "server/server_state.h"
 
 namespace zorv {
 namespace {
 
 bool IsMemberSend(const std::string& entry, const std::string& member) {
-  return SameScreenName(SendEntryMember(entry), member);
+  return SameScreenName(SendEntry::Parse(entry).member, member);
 }
 
 // Whether the serving section is at this entry right now: it stays, the section removes it.
@@ -30,16 +31,13 @@ int RemoveRequests(Engine& engine, const std::string& speaker, const std::string
   for (int i = s.List3.ListCount() - 1; i >= 0; --i) {
     const std::string entry = s.List3.List(i);
     if (!IsMemberSend(entry, speaker) || InService(engine, entry)) continue;
-    if (!argument.empty() && entry.substr(entry.find(" - SEND ") + 8) != argument) continue;
+    if (!argument.empty() && SendEntry::Parse(entry).argument != argument) continue;
     s.List3.RemoveItem(i);
     ++removed;
   }
   if (argument.empty()) {
     for (int i = s.List5.ListCount() - 1; i >= 0; --i) {
-      const std::string entry = s.List5.List(i);
-      const std::size_t semicolon = entry.find(';');
-      if (semicolon != std::string::npos &&
-          SameScreenName(std::string_view(entry).substr(0, semicolon), speaker)) {
+      if (SameScreenName(FindEntry::Parse(s.List5.List(i)).member, speaker)) {
         s.List5.RemoveItem(i);
         ++removed;
       }

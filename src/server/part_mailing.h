@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <istream>
 #include <string_view>
 
 #include "server/delivery_checks.h"
@@ -10,6 +12,37 @@ namespace zorv {
 struct Engine;
 
 // The steps that the list mail-out and the search results share for each part they mail.
+
+// Walks a text file in mail-sized parts (ReadMailPart), the first part first. The file is
+// opened afresh by the caller for each part.
+class PartCursor {
+ public:
+  // The part that is due, from `file` (opened in binary).
+  MailPart Read(std::istream& file) const { return ReadMailPart(file, position_); }
+  // Whether `file` takes more than one mail: the subjects then carry the part's number.
+  static bool Numbered(std::istream& file) {
+    return StreamLength(file) > static_cast<std::int64_t>(kPartLimit);
+  }
+  // The due part's number, from 1.
+  int number() const { return number_; }
+  // Once the first part is out a mailing is finished, Stop or not: the members it went to
+  // are counted as served and could not ask again.
+  AfterStop after_stop() const { return number_ > 1 ? AfterStop::kFinish : AfterStop::kGiveUp; }
+  // After `sent` went out and was not the last: the part after it is due.
+  void Advance(const MailPart& sent) {
+    ++number_;
+    position_ += static_cast<std::int64_t>(sent.text.size());
+  }
+
+ private:
+  int number_ = 1;
+  std::int64_t position_ = 1;  // in the file, from 1
+};
+
+// Whether the client took a part it was asked to send.
+inline bool PartWentOut(SendOutcome outcome) {
+  return outcome == SendOutcome::kWindowGone || outcome == SendOutcome::kDeadMailBox;
+}
 
 // Fills in the compose window's subject and body, sends it, and waits for its outcome
 // (the dead-mail box is not looked for: a new mail cannot be dead).

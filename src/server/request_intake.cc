@@ -11,6 +11,7 @@
 #include "server/flood_watch.h"
 #include "server/member_commands.h"
 #include "server/member_names.h"
+#include "server/queue_entries.h"
 #include "server/server_state.h"
 
 namespace zorv {
@@ -25,7 +26,7 @@ std::string MidFrom(std::string_view text, std::size_t start) {
 
 void QueueFind(Engine& engine, const std::string& speaker, std::string_view text,
                std::size_t name_length) {
-  const std::string entry = speaker + ";" + UpperCp1252(MidFrom(text, name_length + 8));
+  const std::string entry = FindEntry{speaker, UpperCp1252(MidFrom(text, name_length + 8))}.Format();
   if (engine.server.List5.Contains(entry)) return;
   engine.server.List5.AddItem(entry);
   if (engine.extras.position_feedback) {
@@ -48,7 +49,7 @@ void QueueSend(Engine& engine, const std::string& speaker, std::string_view text
     RefreshStatusCounter(engine, StatusCounter::kListQueue);
     return;
   }
-  const std::string entry = speaker + " - SEND " + argument;
+  const std::string entry = SendEntry{speaker, argument}.Format();
   if (server.List3.Contains(entry)) return;
   const int cap = engine.extras.member_cap;
   if (cap > 0 && QueuedSendsOf(server.List3, speaker) >= cap) return;

@@ -7,42 +7,26 @@
 #include <vector>
 
 #include "client/chat_room.h"
-#include "client/client_menus.h"
-#include "client/document_windows.h"
 #include "client/instant_messages.h"
+#include "client/mail_windows.h"
+#include "client/mailbox.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
-#include "client/window_search.h"
 #include "platform/text.h"
+#include "platform/vb_cint.h"
 #include "server/delivery_checks.h"
-#include "server/mail_banner.h"
 #include "server/engine.h"
 #include "server/extras.h"
+#include "server/mail_banner.h"
 #include "server/queue_edits.h"
+#include "server/queue_entries.h"
 #include "server/server_state.h"
 #include "server/serving_waits.h"
-#include "platform/vb_cint.h"
 
 namespace zorv {
 namespace {
 
 constexpr double kForwardRetrySeconds = 1.5;
-
-struct SendRequest {
-  std::string name;
-  std::string argument;
-};
-
-// name + " - SEND " + argument: the name ends one character before the first "-", the
-// argument starts seven after it.
-SendRequest ParseSendRequest(const std::string& head) {
-  const std::size_t dash = head.find('-');
-  if (dash == std::string::npos) return {head, {}};
-  return {head.substr(0, dash == 0 ? 0 : dash - 1),
-          dash + 7 < head.size() ? head.substr(dash + 7) : std::string()};
-}
-
-Hwnd Next(Desktop& desk, Hwnd window) { return desk.windows.GetNextWindow(window, kGwHwndNext); }
 
 // "Total Serverd" and "Requests to serve" of the status window.
 void WriteServedCounters(Engine& engine) {
@@ -60,28 +44,20 @@ void WaitEnded(Engine& engine, RunMark mark, WaitResult result, const std::strin
   RemoveServedSend(engine, mark);
 }
 
-// Whether the window's caption ends with `text` (a forward window's caption is the
-// client's prefix and the mail's subject).
-bool CaptionEndsWith(Desktop& desk, Hwnd window, std::string_view text) {
-  return CutAtNull(ReadWindowText(desk, window)).ends_with(text);
-}
-
-// Clicks the forward button until a forward window (a document with a "Subject:" label)
-// is there, looking for at most 1.5 s after each click; at most the window wait limit in
-// all. Only a window that was not there before the first click is this request's.
+// Clicks the forward button until a forward window (a mail being written) is there,
+// looking for at most 1.5 s after each click; at most the window wait limit in all. Only a
+// window that was not there before the first click is this request's.
 WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, std::string_view subject,
-                              LabelledDocument& forward) {
+                              Hwnd& forward) {
   Desktop& desk = engine.desk;
   const TimePoint deadline = desk.loop.Now() + desk.settings.window_wait_limit;
-  const std::vector<LabelledDocument> before = FindDocumentsWithLabel(desk, "Subject:");
+  const std::vector<Hwnd> before = FindMailsBeingWritten(desk);
   const auto look = [&] {
-    for (const LabelledDocument& found : FindDocumentsWithLabel(desk, "Subject:")) {
-      const bool old = std::any_of(before.begin(), before.end(), [&](const LabelledDocument& b) {
-        return b.window == found.window;
-      });
+    for (const Hwnd found : FindMailsBeingWritten(desk)) {
+      const bool old = std::find(before.begin(), before.end(), found) != before.end();
       // A forward window of another mail (one an earlier request asked for, come late) is
       // not this one's.
-      if (!old && CaptionEndsWith(desk, found.window, subject)) {
+      if (!old && IsForwardOf(desk, found, subject)) {
         forward = found;
         return true;
       }
@@ -109,6 +85,71 @@ std::string ListedSubject(const ServerWindow& s, int index) {
   return close == std::string::npos ? std::string() : entry.substr(close + 2);
 }
 
+// Selects mail `index` in the mailbox of the mail source and clicks its open button; with
+// New Mail the member profile command runs too (the housekeeping tick closes its window).
+// Returns whether there was an open button to click.
+bool OpenFromMailbox(Engine& engine, int index) {
+  Desktop& desk = engine.desk;
+  const MailSource source = engine.menu.CheckedMailSource();
+  const Hwnd mailbox = FindMailbox(desk, source);
+  const Hwnd list = FindMailList(desk, mailbox);
+  const Hwnd open_button = FindOpenMailButton(desk, mailbox, source);
+  desk.windows.SetFocus(mailbox);
+  SelectMail(desk, list, index);
+  ClickButton(desk, open_button);
+  engine.host.FocusChatConsole();
+  if (engine.menu.itemNewMail.checked) RequestMemberProfile(desk);
+  return open_button != kNoWindow;
+}
+
+// Waits for the open mail captioned with the subject asked for; a mail an earlier request
+// opened late is another's.
+WaitResult AwaitOpenMail(Engine& engine, std::string_view subject, OpenMail& mail) {
+  Desktop& desk = engine.desk;
+  return ServingWait(
+      engine,
+      [&] {
+        StopIncomingText(desk);
+        mail = FindOpenMail(desk, subject);
+        return mail.window != kNoWindow;
+      },
+      desk.settings.window_wait_limit);
+}
+
+// The requester, the mail's subject (the open mail's caption) and the banner.
+void FillForwardWindow(Engine& engine, Hwnd forward_window, Hwnd mail_window,
+                       const std::string& name) {
+  Desktop& desk = engine.desk;
+  SetWindowText(desk, FindRecipientBox(desk, forward_window), name);
+  const Hwnd subject_box = FindSubjectBox(desk, forward_window);
+  SetWindowText(desk, subject_box, CutAtNull(ReadWindowText(desk, mail_window)));
+  SetWindowText(desk, FindForwardBody(desk, forward_window),
+                BuildMailBanner(engine, RequestLine::kInclude, BannerEnding::kPlain));
+}
+
+// After the forward went out its windows close. A second forward window, from a click the
+// client answered late, is not sent; other mails' windows come late from earlier requests.
+// The member profile command's window is closed at once (and by the housekeeping tick if it
+// comes late).
+void CloseAfterForward(Desktop& desk, Hwnd forward_window, Hwnd mail_window) {
+  SendWindowClose(desk, forward_window);
+  SendWindowClose(desk, mail_window);
+  CloseMailsBeingWritten(desk, forward_window);
+  CloseOpenMails(desk);
+  RequestMemberProfile(desk);
+  Pause(desk, 0.00000001);
+  SendWindowClose(desk, FindMemberProfileWindow(desk));
+}
+
+// With New Mail the forwarded mail stays marked as new.
+void KeepAsNew(Engine& engine) {
+  if (!engine.menu.itemNewMail.checked) return;
+  Desktop& desk = engine.desk;
+  const Hwnd box = FindMailbox(desk, engine.menu.CheckedMailSource());
+  desk.windows.SetFocus(box);
+  ClickButton(desk, FindKeepAsNewButton(desk, box));
+}
+
 struct Forwarded {
   enum { kForwarded, kTickEnds } result = kTickEnds;
   Hwnd window = kNoWindow;  // the forward window sent
@@ -120,98 +161,49 @@ struct Forwarded {
 Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int index) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
-  MenuForm& menu = engine.menu;
 
   // Mail and forward windows that an earlier request left (one that came after that
   // request had ended) are not this request's: they go before it opens its own.
-  CloseDocumentsWithLabel(desk, "Forward");
-  CloseDocumentsWithLabel(desk, "Subject:");
+  CloseOpenMails(desk);
+  CloseMailsBeingWritten(desk);
+  const bool open_clicked = OpenFromMailbox(engine, index);
 
-  const Hwnd mailbox = FindMailbox(engine.desk, engine.menu.CheckedMailSource());
-  const Hwnd tree = findchildbyclass(desk.windows, mailbox, "_AOL_TREE");
-  const Hwnd open_button =
-      FindLabel(desk, mailbox, menu.itemNewMail.checked ? "Read" : "Open");
-  desk.windows.SetFocus(mailbox);
-  desk.windows.SendMessage(tree, kLbSetCurSel, static_cast<WParam>(index), 0);
-  ClickButton(desk, open_button);
-  engine.host.FocusChatConsole();
-  if (menu.itemNewMail.checked) RunMenuCommand(desk, "Get a Member's Profile", "Mem&bers");
-
-  // The open mail is the document with a "Forward" label captioned with the subject asked
-  // for; a mail an earlier request opened late is another's.
   const std::string subject = ListedSubject(s, index);
-  LabelledDocument mail{};
-  const WaitResult opened = ServingWait(
-      engine,
-      [&] {
-        RunMenuCommand(desk, "Stop Incoming Text", "&File");
-        for (const LabelledDocument& found : FindDocumentsWithLabel(desk, "Forward")) {
-          if (CutAtNull(ReadWindowText(desk, found.window)) == subject) {
-            mail = found;
-            return true;
-          }
-        }
-        return false;
-      },
-      desk.settings.window_wait_limit);
+  OpenMail mail{};
+  const WaitResult opened = AwaitOpenMail(engine, subject, mail);
   if (opened != WaitResult::kFound) {
-    if (opened == WaitResult::kStopped && open_button != kNoWindow) {
-      CloseWhenItComes(engine, [&desk] { return FindDocumentWithLabel(desk, "Forward").window; });
+    if (opened == WaitResult::kStopped && open_clicked) {
+      CloseWhenItComes(engine, [&desk] { return FindAnyOpenMail(desk); });
     }
     WaitEnded(engine, mark, opened, name, "the client did not open the mail.");
     return {};
   }
-  const Hwnd forward_button = Next(desk, mail.label);
-  const Hwnd mail_window = mail.window;
 
-  LabelledDocument forward{};
-  const WaitResult forwarding = AwaitForwardWindow(engine, forward_button, subject, forward);
+  Hwnd forward_window = kNoWindow;
+  const WaitResult forwarding = AwaitForwardWindow(engine, mail.forward_button, subject, forward_window);
   if (forwarding != WaitResult::kFound) {
-    SendWindowClose(desk, mail_window);
+    SendWindowClose(desk, mail.window);
     // A click that the client answers late opens a window nobody will fill.
-    CloseDocumentsWithLabel(desk, "Subject:");
+    CloseMailsBeingWritten(desk);
     WaitEnded(engine, mark, forwarding, name, "the client did not open the forward window.");
     return {};
   }
-  const Hwnd forward_window = forward.window;
-  SetWindowText(desk, Next(desk, FindLabel(desk, forward_window, "To:")), name);
-  const Hwnd subject_field = Next(desk, forward.label);
-  SetWindowText(desk, subject_field, CutAtNull(ReadWindowText(desk, mail_window)));
-  const Hwnd body = GetClientVersion(desk) == 25
-                        ? Next(desk, subject_field)
-                        : findchildbyclass(desk.windows, forward_window, "RICHCNTL");
-  SetWindowText(desk, body, BuildMailBanner(engine, RequestLine::kInclude, BannerEnding::kPlain));
+  FillForwardWindow(engine, forward_window, mail.window, name);
   const ClientSession session = CurrentClientSession(desk);
-  ClickButton(desk, Next(desk, FindLabel(desk, forward_window, "Send")));
+  ClickButton(desk, FindSendButton(desk, forward_window));
   Pause(desk, 0.2);
 
   if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes})) {
     RemoveServedSend(engine, mark);
     return {};
   }
-  SendWindowClose(desk, forward_window);
-  SendWindowClose(desk, mail_window);
-  // A second forward window, from a click the client answered late, is not sent; other
-  // mails' windows come late from earlier requests.
-  CloseDocumentsWithLabel(desk, "Subject:", forward_window);
-  CloseDocumentsWithLabel(desk, "Forward");
-
-  // The command's window is closed at once (and by the housekeeping tick if it comes late).
-  RunMenuCommand(desk, "Get a Member's Profile", "Mem&bers");
-  Pause(desk, 0.00000001);
-  SendWindowClose(desk, FindDocument(desk, "Get a Member's Profile"));
-
-  if (SameRun(engine, mark)) s.List1.AddItem(name + " - SEND " + s.Label2.caption);
+  CloseAfterForward(desk, forward_window, mail.window);
+  if (SameRun(engine, mark)) s.List1.AddItem(SendEntry{name, s.Label2.caption}.Format());
   RemoveServedSend(engine, mark);
-
-  if (menu.itemNewMail.checked) {
-    const Hwnd box = FindMailbox(engine.desk, engine.menu.CheckedMailSource());
-    desk.windows.SetFocus(box);
-    ClickButton(desk, FindLabel(desk, box, "Keep As New"));
-  }
+  KeepAsNew(engine);
   if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) return {};
   engine.host.FocusChatConsole();
-  if (menu.itemIM.checked) {
+  if (engine.menu.itemIM.checked) {
     SendInstantMessage(desk, name, s.Label2.caption + " was sent", s.Text3.text);
   }
   WriteServedCounters(engine);
@@ -233,9 +225,9 @@ TickFlow ServeSendRequest(Engine& engine) {
   const RunMark mark = MarkRun(engine);
   const int at = NextSendIndex(s.List3, engine.extras, engine.fair_turns);
   engine.send_in_service = s.List3.List(at);
-  const SendRequest request = ParseSendRequest(engine.send_in_service);
-  if (engine.extras.fair_queue) engine.fair_turns.Served(request.name);
-  const std::string& name = request.name;
+  const SendEntry request = SendEntry::Parse(engine.send_in_service);
+  if (engine.extras.fair_queue) engine.fair_turns.Served(request.member);
+  const std::string& name = request.member;
   s.Label2.caption = TrimTrailingBlanks(request.argument);
 
   Served served = Served::kNo;

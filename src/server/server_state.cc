@@ -1,14 +1,14 @@
 #include "server/server_state.h"
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
 #include "client/chat_room.h"
-#include "client/document_windows.h"
+#include "client/mail_windows.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
-#include "client/window_search.h"
 #include "platform/text.h"
 #include "server/engine.h"
 
@@ -102,7 +102,7 @@ void HousekeepingTick(Engine& engine) {
   Desktop& desk = engine.desk;
   if (const std::uint64_t serial = desk.windows.TreeSerial();
       serial != engine.no_profile_window_at) {
-    const Hwnd profile = FindDocument(desk, "Get a Member's Profile");
+    const Hwnd profile = FindMemberProfileWindow(desk);
     if (profile != kNoWindow) {
       SendWindowClose(desk, profile);
     } else {

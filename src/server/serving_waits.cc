@@ -2,7 +2,6 @@
 
 #include "client/window_actions.h"
 #include "client/window_locator.h"
-#include "client/window_search.h"
 #include "server/engine.h"
 
 namespace zorv {

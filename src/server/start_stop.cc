@@ -4,10 +4,10 @@
 #include <string>
 #include <system_error>
 
+#include "client/chat_room.h"
 #include "client/instant_messages.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
-#include "client/window_search.h"
 #include "server/request_intake.h"
 #include "server/engine.h"
 #include "server/flood_watch.h"
@@ -18,13 +18,6 @@ namespace zorv {
 namespace {
 
 constexpr std::string_view kPausedIndicator = "  Un";
-
-// The client is signed on when its welcome window's caption is a whole greeting.
-bool SignedOn(Desktop& desk) {
-  const Hwnd welcome = FindWelcomeWindow(desk);
-  std::string caption(255, '\0');
-  return desk.windows.GetWindowText(welcome, caption.data(), 250) >= 8;
-}
 
 // Hooks the room's transcript: every line the client writes into it goes to the intake.
 // Only one hook is ever attached.
@@ -68,13 +61,10 @@ enum class StartCheck { kStop, kNoMailList, kGoOn };
 StartCheck CheckStart(Engine& engine, Hwnd& view) {
   Desktop& desk = engine.desk;
   const Hwnd frame = FindClientFrame(desk);
-  if (frame == kNoWindow || !SignedOn(desk)) return StartCheck::kStop;
+  if (frame == kNoWindow || !IsSignedOn(desk)) return StartCheck::kStop;
   if (engine.server.List2.ListCount() == 0) return StartCheck::kNoMailList;
-  view = findchildbyclass(desk.windows, frame, "_AOL_VIEW");
-  const Hwnd edit = findchildbyclass(desk.windows, frame, "_AOL_EDIT");
-  const Hwnd list = findchildbyclass(desk.windows, frame, "_AOL_LISTBOX");
-  if (view == kNoWindow || edit == kNoWindow || list == kNoWindow) return StartCheck::kStop;
-  return StartCheck::kGoOn;
+  view = FindRoomTranscript(desk);
+  return view == kNoWindow ? StartCheck::kStop : StartCheck::kGoOn;
 }
 
 }  // namespace

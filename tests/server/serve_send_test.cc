@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/error_window.h"
 #include "server/delivery_checks.h"
 #include "serving_fixture.h"
 #include "support/message_recorder.h"
