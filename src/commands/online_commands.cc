@@ -1,10 +1,9 @@
 // The menu commands that work the client or the room: Kill wait and Advertise.
 
-#include <optional>
 #include <string>
 
+#include "client/about_box.h"
 #include "client/chat_room.h"
-#include "client/client_menus.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "commands/menu_commands.h"
@@ -20,8 +19,8 @@ void KillWait(Engine& engine) {
                                MessageBoxIcon::kStop);
     return;
   }
-  RunFirstMenuItemContaining(desk, "&About America Online");
-  const auto find_modal = [&] { return desk.windows.FindWindow("_aol_modal", std::nullopt); };
+  OpenAboutBox(desk);
+  const auto find_modal = [&] { return FindClientModal(desk); };
   const WaitResult result = desk.loop.Wait([&] { return find_modal() != kNoWindow; },
                                         desk.settings.window_wait_limit,
                                         [&] { return engine.ended(); });

@@ -7,8 +7,9 @@
 
 #include "client/chat_room.h"
 #include "client/client_menus.h"
+#include "client/favorites_editor.h"
+#include "client/message_boxes.h"
 #include "client/window_actions.h"
-#include "client/window_search.h"
 
 namespace zorv {
 namespace {
@@ -18,10 +19,6 @@ constexpr std::string_view kEntryName = "Jalo";
 
 bool BustStopped(RoomBusterContext& ctx) {
   return ctx.bust.stop_requested || ctx.program_ended || ctx.desk.loop.quitting();
-}
-
-Hwnd FindFavoritesEditor(Desktop& desk) {
-  return desk.windows.FindWindow("_AOL_Modal", "Favorite Places");
 }
 
 int Attempts(const Label& counter) {
@@ -49,7 +46,7 @@ WaitResult WaitForEditor(RoomBusterContext& ctx, bool open) {
 bool PlantGoToEntry(RoomBusterContext& ctx) {
   Desktop& desk = ctx.desk;
   RoomBusterWindow& bust = ctx.bust;
-  RunMenuItemsContaining(desk, "Edit Go To Menu");
+  OpenGoToMenuEditor(desk);
   bust.Timer1.set_enabled(true);
   Pause(desk, 0.11);
   // The client may take longer than the pause to put its editor up.
@@ -62,8 +59,8 @@ bool PlantGoToEntry(RoomBusterContext& ctx) {
   if (opened != WaitResult::kFound) return false;
 
   const Hwnd editor = FindFavoritesEditor(desk);
-  const Hwnd save = findchildbyclass(desk.windows, editor, "_AOL_Button");
-  const Hwnd entry = findchildbyclass(desk.windows, editor, "_AOL_Edit");
+  const Hwnd save = FindFavoritesSaveButton(desk, editor);
+  const Hwnd entry = FindFavoritesNameBox(desk, editor);
   const Hwnd link = desk.windows.GetWindow(entry, kGwHwndNext);
   Pause(desk, 0.11);
   SetWindowText(desk, entry, std::string(kEntryName));
@@ -150,7 +147,7 @@ void ExitRoomBuster(RoomBusterContext& ctx) {
 }
 
 void CloseClientMessageBox(RoomBusterContext& ctx) {
-  SendWindowClose(ctx.desk, ctx.desk.windows.FindWindow("#32770", "america Online"));
+  SendWindowClose(ctx.desk, FindFrontClientMessageBox(ctx.desk));
 }
 
 // The stop request is left alone: a bust still unwinding from before an Exit must end.
