@@ -1,7 +1,6 @@
 #include "windows/room_buster.h"
 
 #include <charconv>
-#include <optional>
 #include <string>
 #include <string_view>
 
