@@ -56,9 +56,6 @@ CLIENT_LAYERS = {"client", "sim"}
 CLIENT_TEXT_EXEMPT = {
     # The Win32 backend's client library finds the real client's frame by its class.
     "platform/win32": None,
-    # The front end draws the simulated client's controls by their class; it sees sim/,
-    # not client/.
-    "gui": None,
     # The soak's hostile mail subjects copy the client's labels on purpose.
     "app/soak/soak_scenario.cc": None,
     # The robot's own menu: its mail-source items bear the same captions as the client's.

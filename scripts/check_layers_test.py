@@ -41,7 +41,7 @@ class ClientTexts(unittest.TestCase):
 
     def test_an_exemption_covers_only_its_file_and_texts(self):
         result = check({"server/menu_form.cc": 'auto a = "&Mail"; auto b = "New Mail";\n',
-                        "gui/view.cc": 'auto a = "_AOL_Button";\n',
+                        "platform/win32/library.cc": 'auto a = "AOL Frame25";\n',
                         "server/other.cc": 'auto a = "&Mail";\n'})
         self.assertEqual(result.returncode, 1, result.stdout)
         self.assertEqual(result.stdout.count("only client/"), 1, result.stdout)

@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kTranscriptLines = 300;
 
 bool IsListClass(std::string_view class_name) {
-  return class_name == "_AOL_Listbox" || class_name == "_AOL_TREE";
+  return class_name == sim::kListClass || class_name == sim::kTreeClass;
 }
 
 std::vector<std::string> ListItems(sim::SimWindowSystem& windows, Hwnd list) {

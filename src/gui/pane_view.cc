@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "gui/qt_text.h"
+#include "sim/client/client_window.h"
 
 namespace zorv::gui {
 namespace {
@@ -109,16 +110,16 @@ bool Pairs(int label, int other) { return label == kLabel && other != kLabel; }
 
 int PartKind(const ClientPane& control) {
   const std::string& c = control.class_name;
-  if (c == "STATIC") return kLabel;
-  if (c == "_AOL_Edit") {
+  if (c == sim::kStaticClass) return kLabel;
+  if (c == sim::kEditClass) {
     const bool page = control.text.size() > kLongLine ||
                       control.text.find_first_of("\r\n") != std::string::npos;
     return page ? kText : kLine;
   }
-  if (c == "_AOL_View" || c == "RICHCNTL") return kText;
-  if (c == "_AOL_Listbox" || c == "_AOL_TREE") return kList;
-  if (c == "_AOL_Button") return kButton;
-  if (c == "_AOL_Icon") return kIcon;
+  if (c == sim::kViewClass || c == sim::kRichTextClass) return kText;
+  if (c == sim::kListClass || c == sim::kTreeClass) return kList;
+  if (c == sim::kButtonClass) return kButton;
+  if (c == sim::kIconClass) return kIcon;
   if (c == "Button") return kCheck;
   return kOther;
 }

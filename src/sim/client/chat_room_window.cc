@@ -12,7 +12,7 @@ bool ChatRoomWindow::Build() {
   view_->on_text_set = [this](const std::string& text) {
     if (keep_transcript_) transcript_.push_back(text);
   };
-  members_ = AddList("_AOL_Listbox", ctx_.service.RoomMembers());
+  members_ = AddList(kListClass, ctx_.service.RoomMembers());
   input_ = AddText(kEditClass);
   AddButton(kButtonClass, "Send", [this] { OnSendClicked(); });
   AddLabelledIcon("People Here", [] {});

@@ -16,7 +16,7 @@ bool MailboxWindow::Build() {
   for (const ServiceMail& mail : mails) {
     if (ListedIn(mail, box_)) mail_ids_.push_back(mail.id);
   }
-  tree_ = AddList("_AOL_TREE", {});
+  tree_ = AddList(kTreeClass, {});
   tree_->SetItemsMadeOnDemand(
       mail_ids_.size(), [service = &ctx_.service, ids = mail_ids_](std::size_t line) {
         return MailboxLine(*service->FindMail(ids[line]));
