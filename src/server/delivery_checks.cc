@@ -8,7 +8,6 @@
 #include "client/window_locator.h"
 #include "platform/text.h"
 #include "server/engine.h"
-#include "server/member_names.h"
 #include "server/queue_entries.h"
 #include "server/server_state.h"
 #include "server/serving_waits.h"

@@ -15,7 +15,6 @@
 #include "server/engine.h"
 #include "server/mail_banner.h"
 #include "server/mail_composer.h"
-#include "server/member_names.h"
 #include "server/part_mailing.h"
 #include "server/queue_edits.h"
 #include "server/queue_entries.h"
