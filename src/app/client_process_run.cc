@@ -74,6 +74,7 @@ class ClientProcess {
     std::string command = Quoted(BesideThisProgram("zorv-client.exe")) + " " +
                           Quoted(options.scenario_path) + " --ready-event " + ready_name_ +
                           " --quit-event " + quit_name_;
+    if (options.seed) command += " --seed " + std::to_string(*options.seed);
     if (events_path) command += " --events " + Quoted(*events_path);
     if (options.quiet) command += " --quiet";
     STARTUPINFOA startup{};
@@ -160,7 +161,8 @@ bool WriteMergedEvents(const std::string& path, const std::string& client_path,
 int RunClientProcessSimulation(const SimulationOptions& options) {
   std::optional<sim::Scenario> loaded = LoadScenarioOrReport(options.scenario_path, std::cerr);
   if (!loaded) return 2;
-  const sim::Scenario scenario = std::move(*loaded);
+  sim::Scenario scenario = std::move(*loaded);
+  if (options.seed) scenario.seed = *options.seed;
   Settings settings;
   if (options.data_dir) {
     settings.data_dir = *options.data_dir;
@@ -193,6 +195,7 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
 
   Desktop desktop{loop, windows, library, front_end, settings};
   Robot robot(desktop);
+  ApplyRobotTable(robot, scenario.robot);
   loop.PostTask(Duration::zero(), [&] {
     robot.Load();
     // Actions scripted before the load step finished are delivered now, in order.

@@ -166,6 +166,13 @@ TEST_F(CrossProcessTest, EveryOperationTheRobotUses) {
          windows_.SendMessage(edit, kWmSetText, 0, reinterpret_cast<LParam>("draft"));
          return Text(edit) == "draft";
        }},
+      {"WM_SETTEXT / WM_GETTEXT of 30,000 characters, whole", [&] {
+         std::string text;
+         while (text.size() < 30'000) text += "(" + std::to_string(text.size()) + ") \x95 Elvis\r\n";
+         const Hwnd edit = ByClass(Room(), "_AOL_Edit");
+         windows_.SendMessage(edit, kWmSetText, 0, reinterpret_cast<LParam>(text.c_str()));
+         return Text(edit) == text;
+       }},
       {"transcript hook attached", [&] {
          return windows_.SetMessageHook(ByClass(Room(), "_AOL_View"), {kWmSetText},
                                         [&](Hwnd, Msg, WParam, LParam text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // What the robot and its hook library in the chat client's process say to each other.
 // A request to the hook is kHookRequestMessage sent to a window of the client: wParam names
@@ -68,5 +69,16 @@ struct MemberRequest {
   std::int32_t position;
   std::uint32_t size;
 };
+
+// A struct of the protocol as the bytes that travel.
+template <typename T>
+std::string Bytes(const T& value) {
+  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// A handle as the 64-bit value the structs carry.
+inline std::uint64_t HandleValue(const void* handle) {
+  return reinterpret_cast<std::uintptr_t>(handle);
+}
 
 }  // namespace zorv::win32

@@ -1,7 +1,8 @@
 // zorv-client: the simulated chat client and service on real Win32 windows, in a process
 // of their own, playing a scenario's members, mails and client events in real time.
 //
-//   zorv-client SCENARIO.toml [--events FILE] [--quiet] [--ready-event NAME] [--quit-event NAME]
+//   zorv-client SCENARIO.toml [--seed N] [--events FILE] [--quiet] [--ready-event NAME]
+//               [--quit-event NAME]
 //
 // The robot (`zorv simulate --client-process`) starts it with the two event names: it is
 // told "ready" once the client's windows are up, and ends the run through "quit".
@@ -28,6 +29,7 @@ namespace {
 
 struct Arguments {
   std::string scenario;
+  std::optional<long> seed;  // overrides the scenario's
   std::optional<std::string> events;
   std::optional<std::string> ready_event;
   std::optional<std::string> quit_event;
@@ -43,7 +45,13 @@ std::optional<Arguments> Parse(int argc, char** argv) {
       into = argv[++i];
       return true;
     };
-    if (arg == "--events") {
+    if (arg == "--seed") {
+      std::optional<std::string> text;
+      if (!value(text)) return std::nullopt;
+      char* end = nullptr;
+      args.seed = std::strtol(text->c_str(), &end, 10);
+      if (text->empty() || *end != '\0') return std::nullopt;
+    } else if (arg == "--events") {
       if (!value(args.events)) return std::nullopt;
     } else if (arg == "--ready-event") {
       if (!value(args.ready_event)) return std::nullopt;
@@ -106,7 +114,7 @@ bool AnswerMemberRequest(zorv::sim::HostedWorld& world, const COPYDATASTRUCT& cd
 int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv);
   if (!args) {
-    std::cerr << "usage: zorv-client SCENARIO.toml [--events FILE] [--quiet] "
+    std::cerr << "usage: zorv-client SCENARIO.toml [--seed N] [--events FILE] [--quiet] "
                  "[--ready-event NAME] [--quit-event NAME]\n";
     return 2;
   }
@@ -115,7 +123,8 @@ int main(int argc, char** argv) {
     std::cerr << "zorv-client: bad scenario: " << loaded.error->ToString() << "\n";
     return 2;
   }
-  const zorv::sim::Scenario scenario = std::move(*loaded.scenario);
+  zorv::sim::Scenario scenario = std::move(*loaded.scenario);
+  if (args->seed) scenario.seed = *args->seed;
 
   zorv::Settings settings;
   zorv::EventLoop loop(zorv::ClockKind::kSystem, settings);

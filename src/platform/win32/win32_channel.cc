@@ -1,0 +1,172 @@
+#include "platform/win32/win32_window_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/win32/cross_process.h"
+#include "platform/win32/hook_protocol.h"
+
+// The cross-process channel: WM_COPYDATA and the hook request message between the robot,
+// the hook library in the client's process and the client host.
+namespace zorv::win32 {
+
+namespace {
+
+// The hook library beside this program, unless a path is given.
+std::string HookLibraryPath(const std::string& name) {
+  if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos) return name;
+  char path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string dir(path, n);
+  const std::size_t slash = dir.find_last_of("\\/");
+  return slash == std::string::npos ? name : dir.substr(0, slash + 1) + name;
+}
+
+}  // namespace
+
+bool Win32WindowSystem::SendCopyData(HWND window, std::uintptr_t kind, const std::string& data) {
+  COPYDATASTRUCT cds{};
+  cds.dwData = kind;
+  cds.cbData = static_cast<DWORD>(data.size());
+  cds.lpData = const_cast<char*>(data.data());
+  const SendResult sent = SendWithTimeout(window, WM_COPYDATA, reinterpret_cast<WPARAM>(sink_),
+                                          reinterpret_cast<LPARAM>(&cds), options_.send_timeout_ms);
+  if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
+  if (sent.outcome == SendOutcome::kAnswered) client_silent_ = false;
+  return sent.outcome == SendOutcome::kAnswered;
+}
+
+std::optional<std::string> Win32WindowSystem::Ask(HWND window, std::uintptr_t kind,
+                                                  const std::string& data,
+                                                  std::uintptr_t reply_kind) {
+  reply_.reset();
+  reply_kind_ = 0;
+  SendCopyData(window, kind, data);
+  if (!reply_ || reply_kind_ != reply_kind) return std::nullopt;
+  std::optional<std::string> answer = std::move(reply_);
+  reply_.reset();
+  return answer;
+}
+
+std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_t kind,
+                                                      const std::string& data,
+                                                      std::uintptr_t reply_kind) {
+  reply_.reset();
+  reply_kind_ = 0;
+  std::optional<RemoteBuffer> buffer;
+  LPARAM address = 0;
+  if (!data.empty()) {
+    buffer.emplace(ProcessOf(window), data.size());
+    if (!buffer->Write(data.data(), data.size())) return std::nullopt;
+    address = buffer->address();
+  }
+  const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, address,
+                                          options_.send_timeout_ms);
+  if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
+  if (sent.outcome == SendOutcome::kAnswered) client_silent_ = false;
+  if (!reply_ || reply_kind_ != reply_kind) return std::nullopt;
+  std::optional<std::string> answer = std::move(reply_);
+  reply_.reset();
+  return answer;
+}
+
+void Win32WindowSystem::ReplyToSink(HWND sink, std::uintptr_t kind, const std::string& data,
+                                    unsigned timeout_ms) {
+  COPYDATASTRUCT cds{};
+  cds.dwData = kind;
+  cds.cbData = static_cast<DWORD>(data.size());
+  cds.lpData = const_cast<char*>(data.data());
+  // The asker waits in its own send to this process: it counts as hung, yet answers.
+  SendWithTimeout(sink, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), timeout_ms, false);
+}
+
+LRESULT CALLBACK Win32WindowSystem::SinkWindowProc(HWND hwnd, UINT message, WPARAM wparam,
+                                                   LPARAM lparam) {
+  auto* self = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (self != nullptr && message == WM_COPYDATA && lparam != 0) {
+    return self->HandleSink(reinterpret_cast<HWND>(wparam),
+                            *reinterpret_cast<const COPYDATASTRUCT*>(lparam));
+  }
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+LRESULT Win32WindowSystem::HandleSink(HWND, const COPYDATASTRUCT& cds) {
+  const char* data = static_cast<const char*>(cds.lpData);
+  if (cds.dwData != kHookHit) {
+    reply_ = std::string(data == nullptr ? "" : data, data == nullptr ? 0 : cds.cbData);
+    reply_kind_ = cds.dwData;
+    return TRUE;
+  }
+  if (cds.cbData < sizeof(HookHit)) return FALSE;
+  HookHit hit;
+  std::memcpy(&hit, data, sizeof hit);
+  const auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(hit.window));
+  const Hwnd small = windows_.Find(reinterpret_cast<NativeHandles::Native>(window));
+  if (small == kNoWindow) return TRUE;
+  const std::string text(data + sizeof hit, cds.cbData - sizeof hit);
+  std::vector<std::shared_ptr<const MessageHookFn>> due;
+  for (const auto& [id, hook] : hooks_) {
+    if (hook.remote && hook.native == window &&
+        (hook.messages.empty() ||
+         std::ranges::find(hook.messages, static_cast<Msg>(hit.message)) != hook.messages.end())) {
+      due.push_back(hook.fn);
+    }
+  }
+  for (const auto& fn : due) {
+    (*fn)(small, static_cast<Msg>(hit.message), static_cast<WParam>(hit.wparam),
+          hit.has_text ? reinterpret_cast<LParam>(text.c_str()) : 0);
+  }
+  return TRUE;
+}
+
+bool Win32WindowSystem::EnsureRemoteHook(HWND window) {
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  if (remote_hooks_.contains(thread)) return true;
+  if (hook_module_ == nullptr) {
+    hook_module_ = LoadLibraryA(HookLibraryPath(options_.hook_library).c_str());
+    if (hook_module_ == nullptr) return false;
+    hook_proc_ = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(hook_module_, "ZorvCallWndProc")));
+  }
+  if (hook_proc_ == nullptr) return false;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, hook_proc_, hook_module_, thread);
+  if (hook == nullptr) return false;
+  remote_hooks_[thread] = hook;
+  return true;
+}
+
+void Win32WindowSystem::UpdateRemoteWatch(HWND window) {
+  std::vector<Msg> messages;
+  bool every = false;
+  bool any = false;
+  for (const auto& [id, hook] : hooks_) {
+    if (!hook.remote || hook.native != window) continue;
+    any = true;
+    if (hook.messages.empty()) every = true;
+    for (Msg m : hook.messages) {
+      if (std::ranges::find(messages, m) == messages.end()) messages.push_back(m);
+    }
+  }
+  if (!any) {
+    AskHook(window, kHookUnwatch, {}, 0);
+    return;
+  }
+  HookWatch watch{};
+  watch.sink = HandleValue(sink_);
+  if (!every && static_cast<int>(messages.size()) <= kMaxPackedMessages) {
+    watch.count = static_cast<std::uint32_t>(messages.size());
+    std::copy(messages.begin(), messages.end(), watch.messages);
+  }
+  AskHook(window, kHookWatch, Bytes(watch), 0);
+}
+
+std::optional<std::string> Win32WindowSystem::AskMenu(Hmenu menu, const std::string& request) {
+  const auto it = menu_records_.find(menu);
+  if (it == menu_records_.end() || !::IsWindow(it->second.owner)) return std::nullopt;
+  const std::optional<std::string> reply = AskHook(it->second.owner, kHookMenu, request, kHookMenuReply);
+  if (!reply || reply->size() < sizeof(MenuReply)) return std::nullopt;
+  return reply;
+}
+
+}  // namespace zorv::win32
