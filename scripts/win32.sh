@@ -94,7 +94,8 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
     simulate "$limit" "$file" --client-process --quiet \
       --data-dir "$e2e_dir/$name.across.data" \
       --events "$e2e_dir/$name.across.jsonl" >"$e2e_dir/$name.across.log" 2>&1 || true
-    python3 tests/win32/compare_events.py "$e2e_dir/$name.in.jsonl" "$e2e_dir/$name.across.jsonl"
+    python3 tests/win32/compare_events.py "$e2e_dir/$name.in.jsonl" "$e2e_dir/$name.across.jsonl" \
+      "$file"
   }
   check_fault() {
     local kind=$1 at=13 status=0

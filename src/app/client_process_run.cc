@@ -4,6 +4,7 @@
 
 #ifdef _WIN32
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/interrupt_watch.h"
 #include "app/operator_actions.h"
 #include "app/operator_recording.h"
 #include "app/robot_world.h"
@@ -65,7 +67,9 @@ std::string BesideThisProgram(const std::string& name) {
 // One process of the client, ended (politely, then not) when this goes.
 class ClientProcess {
  public:
-  bool Start(const SimulationOptions& options, const std::optional<std::string>& events_path) {
+  // The client's loop takes `clock_origin` for its time 0: both processes keep one clock.
+  bool Start(const SimulationOptions& options, const std::optional<std::string>& events_path,
+             std::int64_t clock_origin) {
     const std::string id = std::to_string(GetCurrentProcessId());
     ready_name_ = "ZorvClientReady" + id;
     quit_name_ = "ZorvClientQuit" + id;
@@ -73,7 +77,8 @@ class ClientProcess {
     quit_ = CreateEventA(nullptr, TRUE, FALSE, quit_name_.c_str());
     std::string command = Quoted(BesideThisProgram("zorv-client.exe")) + " " +
                           Quoted(options.scenario_path) + " --ready-event " + ready_name_ +
-                          " --quit-event " + quit_name_;
+                          " --quit-event " + quit_name_ + " --clock-origin " +
+                          std::to_string(clock_origin);
     if (options.seed) command += " --seed " + std::to_string(*options.seed);
     if (events_path) command += " --events " + Quoted(*events_path);
     if (options.quiet) command += " --quiet";
@@ -172,10 +177,10 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
   std::optional<std::string> client_events;
   if (options.events_path) client_events = *options.events_path + ".client";
 
-  ClientProcess client;
-  if (!client.Start(options, client_events)) return 1;
-
   EventLoop loop(ClockKind::kSystem, settings);
+  ClientProcess client;
+  if (!client.Start(options, client_events, loop.ClockOrigin())) return 1;
+
   win32::Win32WindowSystem windows(loop);
   win32::Win32ClientLibrary library(windows);
   HeadlessFrontEnd front_end;
@@ -220,9 +225,10 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
   };
   loop.PostTask(Seconds(0.5), watch_client);
 
+  InterruptWatch interrupt(loop);
   loop.PostTaskAt(Seconds(scenario.duration), [&] { loop.Quit(); });
   loop.RunUntil(Seconds(scenario.duration));
-  recorder.End(robot.ended() ? "exit" : "duration");
+  recorder.End(interrupt.interrupted() ? interrupt.reason() : robot.ended() ? "exit" : "duration");
   client.End();
 
   bool written = true;
@@ -241,7 +247,8 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
       written = false;
     }
   }
-  return written ? 0 : 1;
+  if (!written) return 1;
+  return interrupt.interrupted() ? interrupt.exit_code() : 0;
 }
 
 #endif

@@ -46,8 +46,14 @@ class EventLoop {
   EventLoop& operator=(const EventLoop&) = delete;
 
   ClockKind clock_kind() const { return kind_; }
-  // Time since the loop was made.
+  // Time since the loop was made, or since the origin it was given.
   TimePoint Now() const;
+  // Real time: the moment the loop's time 0 stands for, in steady-clock ticks, which every
+  // process of the machine counts alike. A loop given another's origin shares its clock.
+  std::int64_t ClockOrigin() const { return start_.time_since_epoch().count(); }
+  void SetClockOrigin(std::int64_t ticks) {
+    start_ = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks));
+  }
   double NowSeconds() const { return ToSeconds(Now()); }
 
   // Runs `task` once, at the first yield at or after Now() + delay. A task posted with

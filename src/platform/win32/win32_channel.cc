@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <utility>
 
 #include "platform/win32/cross_process.h"
@@ -12,6 +13,14 @@
 namespace zorv::win32 {
 
 namespace {
+
+// A secret no other process can guess: 64 bits of the system's randomness.
+std::uint64_t NewSecret() {
+  std::random_device random;
+  std::uint64_t secret = 0;
+  while (secret == 0) secret = (std::uint64_t{random()} << 32) ^ random();
+  return secret;
+}
 
 // The hook library beside this program, unless a path is given.
 std::string HookLibraryPath(const std::string& name) {
@@ -41,9 +50,10 @@ std::optional<std::string> Win32WindowSystem::Ask(HWND window, std::uintptr_t ki
                                                   const std::string& data,
                                                   std::uintptr_t reply_kind) {
   reply_.reset();
-  reply_kind_ = 0;
-  SendCopyData(window, kind, data);
-  if (!reply_ || reply_kind_ != reply_kind) return std::nullopt;
+  const std::uint64_t proof = NewSecret();
+  pending_ = PendingAsk{reply_kind, proof, ProcessOf(window)};
+  SendCopyData(window, kind, Bytes(proof) + data);
+  pending_.reset();
   std::optional<std::string> answer = std::move(reply_);
   reply_.reset();
   return answer;
@@ -53,32 +63,33 @@ std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_
                                                       const std::string& data,
                                                       std::uintptr_t reply_kind) {
   reply_.reset();
-  reply_kind_ = 0;
-  std::optional<RemoteBuffer> buffer;
-  LPARAM address = 0;
-  if (!data.empty()) {
-    buffer.emplace(ProcessOf(window), data.size());
-    if (!buffer->Write(data.data(), data.size())) return std::nullopt;
-    address = buffer->address();
-  }
-  const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, address,
+  const Attachment* attachment = AttachmentOf(window);
+  if (attachment == nullptr) return std::nullopt;
+  const std::string request = Bytes(attachment->secret) + data;
+  RemoteBuffer buffer(attachment->process, request.size());
+  if (!buffer.Write(request.data(), request.size())) return std::nullopt;
+  if (reply_kind != 0) pending_ = PendingAsk{reply_kind, attachment->secret, attachment->process};
+  const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, buffer.address(),
                                           options_.send_timeout_ms);
+  pending_.reset();
   if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
   if (sent.outcome == SendOutcome::kAnswered) client_silent_ = false;
-  if (!reply_ || reply_kind_ != reply_kind) return std::nullopt;
   std::optional<std::string> answer = std::move(reply_);
   reply_.reset();
   return answer;
 }
 
-void Win32WindowSystem::ReplyToSink(HWND sink, std::uintptr_t kind, const std::string& data,
+void Win32WindowSystem::ReplyToSink(HWND sink, HWND from, const COPYDATASTRUCT& request,
+                                    std::uintptr_t kind, const std::string& data,
                                     unsigned timeout_ms) {
+  const std::string answer = Bytes(ProofOf(request.lpData, request.cbData)) + data;
   COPYDATASTRUCT cds{};
   cds.dwData = kind;
-  cds.cbData = static_cast<DWORD>(data.size());
-  cds.lpData = const_cast<char*>(data.data());
+  cds.cbData = static_cast<DWORD>(answer.size());
+  cds.lpData = const_cast<char*>(answer.data());
   // The asker waits in its own send to this process: it counts as hung, yet answers.
-  SendWithTimeout(sink, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), timeout_ms, false);
+  SendWithTimeout(sink, WM_COPYDATA, reinterpret_cast<WPARAM>(from),
+                  reinterpret_cast<LPARAM>(&cds), timeout_ms, false);
 }
 
 LRESULT CALLBACK Win32WindowSystem::SinkWindowProc(HWND hwnd, UINT message, WPARAM wparam,
@@ -91,20 +102,56 @@ LRESULT CALLBACK Win32WindowSystem::SinkWindowProc(HWND hwnd, UINT message, WPAR
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
-LRESULT Win32WindowSystem::HandleSink(HWND, const COPYDATASTRUCT& cds) {
+void Win32WindowSystem::Reject() {
+  if (rejected_++ == 0 && on_note_) {
+    on_note_("A message that did not come from the chat client was ignored.");
+  }
+}
+
+const Win32WindowSystem::Attachment* Win32WindowSystem::AttachmentOf(HWND window) const {
+  const auto it = remote_hooks_.find(GetWindowThreadProcessId(window, nullptr));
+  return it == remote_hooks_.end() ? nullptr : &it->second;
+}
+
+LRESULT Win32WindowSystem::HandleSink(HWND from, const COPYDATASTRUCT& cds) {
   const char* data = static_cast<const char*>(cds.lpData);
-  if (cds.dwData != kHookHit) {
-    reply_ = std::string(data == nullptr ? "" : data, data == nullptr ? 0 : cds.cbData);
-    reply_kind_ = cds.dwData;
+  const std::size_t size = data == nullptr ? 0 : cds.cbData;
+  const ChannelProof proof = ProofOf(data, size);
+  if (cds.dwData == kHookHit) {
+    if (!TakeHit(from, data, size)) Reject();
     return TRUE;
   }
-  if (cds.cbData < sizeof(HookHit)) return FALSE;
+  // An answer: of the request under way, with its proof, from the process asked. The
+  // hook's answer to a request that gave up waiting comes late, and is let go quietly.
+  const Attachment* late = from == nullptr ? nullptr : AttachmentOf(from);
+  if (!pending_ && late != nullptr && proof == late->secret && ProcessOf(from) == late->process) {
+    return TRUE;
+  }
+  if (!pending_ || cds.dwData != pending_->kind || proof != pending_->proof ||
+      from == nullptr || ProcessOf(from) != pending_->process) {
+    Reject();
+    return TRUE;
+  }
+  reply_ = std::string(data + kProofSize, size - kProofSize);
+  pending_.reset();
+  return TRUE;
+}
+
+bool Win32WindowSystem::TakeHit(HWND from, const char* data, std::size_t size) {
+  if (size < kProofSize + sizeof(HookHit)) return false;
   HookHit hit;
-  std::memcpy(&hit, data, sizeof hit);
+  std::memcpy(&hit, data + kProofSize, sizeof hit);
   const auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(hit.window));
+  // The hook sends from the watched window itself, with the secret of its thread's attach.
+  const Attachment* attachment = AttachmentOf(window);
+  if (attachment == nullptr || from != window || ProofOf(data, size) != attachment->secret ||
+      ProcessOf(from) != attachment->process) {
+    return false;
+  }
   const Hwnd small = windows_.Find(reinterpret_cast<NativeHandles::Native>(window));
-  if (small == kNoWindow) return TRUE;
-  const std::string text(data + sizeof hit, cds.cbData - sizeof hit);
+  if (small == kNoWindow) return true;
+  const std::size_t head = kProofSize + sizeof hit;
+  const std::string text(data + head, size - head);
   std::vector<std::shared_ptr<const MessageHookFn>> due;
   for (const auto& [id, hook] : hooks_) {
     if (hook.remote && hook.native == window &&
@@ -117,7 +164,7 @@ LRESULT Win32WindowSystem::HandleSink(HWND, const COPYDATASTRUCT& cds) {
     (*fn)(small, static_cast<Msg>(hit.message), static_cast<WParam>(hit.wparam),
           hit.has_text ? reinterpret_cast<LParam>(text.c_str()) : 0);
   }
-  return TRUE;
+  return true;
 }
 
 bool Win32WindowSystem::EnsureRemoteHook(HWND window) {
@@ -132,7 +179,12 @@ bool Win32WindowSystem::EnsureRemoteHook(HWND window) {
   if (hook_proc_ == nullptr) return false;
   HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, hook_proc_, hook_module_, thread);
   if (hook == nullptr) return false;
-  remote_hooks_[thread] = hook;
+  // The hook library, loaded into the client by this first request, takes the secret
+  // that every later request and every hit and answer carries.
+  remote_hooks_[thread] = Attachment{hook, ProcessOf(window), NewSecret()};
+  HookAttach attach{};
+  attach.sink = HandleValue(sink_);
+  AskHook(window, kHookAttach, Bytes(attach), 0);
   return true;
 }
 
@@ -153,7 +205,6 @@ void Win32WindowSystem::UpdateRemoteWatch(HWND window) {
     return;
   }
   HookWatch watch{};
-  watch.sink = HandleValue(sink_);
   if (!every && static_cast<int>(messages.size()) <= kMaxPackedMessages) {
     watch.count = static_cast<std::uint32_t>(messages.size());
     std::copy(messages.begin(), messages.end(), watch.messages);

@@ -36,7 +36,7 @@ Win32WindowSystem::Win32WindowSystem(EventLoop& loop, Win32Options options)
 
 Win32WindowSystem::~Win32WindowSystem() {
   loop_.SetIdleHandler({});
-  for (const auto& [thread, hook] : remote_hooks_) UnhookWindowsHookEx(hook);
+  for (const auto& [thread, attachment] : remote_hooks_) UnhookWindowsHookEx(attachment.hook);
   if (hook_module_ != nullptr) FreeLibrary(hook_module_);
   // Windows still up get no more calls into this object.
   for (const auto& [hwnd, hosted] : hosted_) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
@@ -276,10 +276,9 @@ MenuPath Win32WindowSystem::MenuPathFor(Hwnd window) {
 
 namespace {
 
-MenuRequest MakeRequest(HWND sink, HMENU menu, MenuOp op, unsigned item, unsigned flags,
+MenuRequest MakeRequest(HMENU menu, MenuOp op, unsigned item, unsigned flags,
                         int max_count) {
   MenuRequest request{};
-  request.sink = HandleValue(sink);
   request.menu = HandleValue(menu);
   request.op = static_cast<std::uint32_t>(op);
   request.item = item;
@@ -309,7 +308,7 @@ Hmenu Win32WindowSystem::GetSubMenu(Hmenu menu, int position) {
   const auto record = menu_records_.find(menu);
   HWND owner = record == menu_records_.end() ? nullptr : record->second.owner;
   if (owner != nullptr && MenuPathFor(Small(owner)) == MenuPath::kThroughHook) {
-    const auto reply = AskMenu(menu, Bytes(MakeRequest(sink_, native, MenuOp::kSubMenu,
+    const auto reply = AskMenu(menu, Bytes(MakeRequest(native, MenuOp::kSubMenu,
                                                        static_cast<unsigned>(position), 0, 0)));
     if (!reply) return kNoMenu;
     return SmallMenu(reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(ReplyOf(*reply).result)),
@@ -325,7 +324,7 @@ int Win32WindowSystem::GetMenuItemCount(Hmenu menu) {
   if (record != menu_records_.end() && record->second.owner != nullptr &&
       MenuPathFor(Small(record->second.owner)) == MenuPath::kThroughHook) {
     const auto reply =
-        AskMenu(menu, Bytes(MakeRequest(sink_, native, MenuOp::kItemCount, 0, 0, 0)));
+        AskMenu(menu, Bytes(MakeRequest(native, MenuOp::kItemCount, 0, 0, 0)));
     return reply ? static_cast<int>(ReplyOf(*reply).result) : -1;
   }
   return ::GetMenuItemCount(native);
@@ -338,7 +337,7 @@ unsigned Win32WindowSystem::GetMenuItemID(Hmenu menu, int position) {
   const auto record = menu_records_.find(menu);
   if (record != menu_records_.end() && record->second.owner != nullptr &&
       MenuPathFor(Small(record->second.owner)) == MenuPath::kThroughHook) {
-    const auto reply = AskMenu(menu, Bytes(MakeRequest(sink_, native, MenuOp::kItemId,
+    const auto reply = AskMenu(menu, Bytes(MakeRequest(native, MenuOp::kItemId,
                                                        static_cast<unsigned>(position), 0, 0)));
     id = reply ? static_cast<UINT>(ReplyOf(*reply).result) : static_cast<UINT>(-1);
   } else {
@@ -357,7 +356,7 @@ int Win32WindowSystem::GetMenuString(Hmenu menu, unsigned item, char* buffer, in
   if (record != menu_records_.end() && record->second.owner != nullptr &&
       MenuPathFor(Small(record->second.owner)) == MenuPath::kThroughHook) {
     const auto reply =
-        AskMenu(menu, Bytes(MakeRequest(sink_, native, MenuOp::kString, item, flags, max_count)));
+        AskMenu(menu, Bytes(MakeRequest(native, MenuOp::kString, item, flags, max_count)));
     if (reply && ReplyOf(*reply).wrote) caption = reply->substr(sizeof(MenuReply));
   } else {
     caption = MenuItemText(native, item, flags);

@@ -2,10 +2,13 @@
 // of their own, playing a scenario's members, mails and client events in real time.
 //
 //   zorv-client SCENARIO.toml [--seed N] [--events FILE] [--quiet] [--ready-event NAME]
-//               [--quit-event NAME]
+//               [--quit-event NAME] [--clock-origin TICKS]
 //
 // The robot (`zorv simulate --client-process`) starts it with the two event names: it is
-// told "ready" once the client's windows are up, and ends the run through "quit".
+// told "ready" once the client's windows are up, and ends the run through "quit". It also
+// gives its clock's origin, so that both processes' records have one time base. The
+// records are written to the events file as they happen: a client killed mid-run has
+// written all it did.
 //
 // ZORV_CLIENT_FAULT, for the end-to-end checks of a client that fails mid-run: "exit@T"
 // ends the process at T seconds of its clock at once, as if it were killed; "hang@T"
@@ -33,6 +36,7 @@ struct Arguments {
   std::optional<std::string> events;
   std::optional<std::string> ready_event;
   std::optional<std::string> quit_event;
+  std::optional<long long> clock_origin;
   bool quiet = false;
 };
 
@@ -57,6 +61,12 @@ std::optional<Arguments> Parse(int argc, char** argv) {
       if (!value(args.ready_event)) return std::nullopt;
     } else if (arg == "--quit-event") {
       if (!value(args.quit_event)) return std::nullopt;
+    } else if (arg == "--clock-origin") {
+      std::optional<std::string> text;
+      if (!value(text)) return std::nullopt;
+      char* end = nullptr;
+      args.clock_origin = std::strtoll(text->c_str(), &end, 10);
+      if (text->empty() || *end != '\0') return std::nullopt;
     } else if (arg == "--quiet") {
       args.quiet = true;
     } else if (args.scenario.empty() && !arg.starts_with("--")) {
@@ -69,8 +79,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
   return args;
 }
 
-// Told to quit, the client runs as long as the robot does (its clock started first); this
-// much past the scenario's end it stops anyway.
+// Told to quit, the client runs as long as the robot does; this much past the scenario's
+// end it stops anyway.
 constexpr double kQuitMargin = 60;
 
 struct Fault {
@@ -92,19 +102,20 @@ std::optional<Fault> ParseFault(const char* text) {
   return Fault{kind == "hang", seconds};
 }
 
-// Answers the robot's member-list requests for the open room.
-bool AnswerMemberRequest(zorv::sim::HostedWorld& world, const COPYDATASTRUCT& cds) {
+// Answers the robot's member-list requests for the open room, from this process's sink.
+bool AnswerMemberRequest(zorv::sim::HostedWorld& world, HWND sink, const COPYDATASTRUCT& cds) {
   using zorv::win32::MemberRequest;
-  if (cds.dwData != zorv::win32::kMemberRequest || cds.cbData < sizeof(MemberRequest)) {
+  constexpr std::size_t kProof = zorv::win32::kProofSize;
+  if (cds.dwData != zorv::win32::kMemberRequest || cds.cbData < kProof + sizeof(MemberRequest)) {
     return false;
   }
   MemberRequest request;
-  std::memcpy(&request, cds.lpData, sizeof request);
+  std::memcpy(&request, static_cast<const char*>(cds.lpData) + kProof, sizeof request);
   std::string name(request.size == 0 ? 1 : request.size, '\0');
   const int n = world.client().AOLGetList(request.position, name.data(), name.size());
   name.resize(static_cast<std::size_t>(n > 0 ? n : 0));
   zorv::win32::Win32WindowSystem::ReplyToSink(
-      reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.sink)),
+      reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.sink)), sink, cds,
       zorv::win32::kMemberReply, name, 2000);
   return true;
 }
@@ -115,7 +126,7 @@ int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv);
   if (!args) {
     std::cerr << "usage: zorv-client SCENARIO.toml [--seed N] [--events FILE] [--quiet] "
-                 "[--ready-event NAME] [--quit-event NAME]\n";
+                 "[--ready-event NAME] [--quit-event NAME] [--clock-origin TICKS]\n";
     return 2;
   }
   zorv::sim::ScenarioLoadResult loaded = zorv::sim::LoadScenarioFile(args->scenario);
@@ -128,16 +139,35 @@ int main(int argc, char** argv) {
 
   zorv::Settings settings;
   zorv::EventLoop loop(zorv::ClockKind::kSystem, settings);
+  if (args->clock_origin) loop.SetClockOrigin(*args->clock_origin);
+  std::ofstream events_out;
+  if (args->events) {
+    events_out.open(*args->events, std::ios::binary | std::ios::trunc);
+    if (!events_out) {
+      std::cerr << "zorv-client: cannot write the event stream to " << *args->events << "\n";
+      return 1;
+    }
+  }
   zorv::win32::Win32WindowSystem windows(loop);
   zorv::sim::HostedWorld world(scenario, loop, windows, windows,
                                settings.private_room_link_prefix);
-  if (!args->quiet) {
-    world.recorder().set_on_record([](const zorv::sim::EventRecorder::Record& record) {
-      std::cout << zorv::sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
-    });
+  // What the client did while it was put up, then each record as it is made.
+  if (args->events) {
+    world.recorder().WriteJsonLines(events_out);
+    events_out.flush();
+    world.recorder().StreamTo(&events_out);
   }
+  world.recorder().set_keep_records(false);
+  world.recorder().set_on_record([&](const zorv::sim::EventRecorder::Record& record) {
+    if (args->events) events_out.flush();
+    if (!args->quiet) {
+      std::cout << zorv::sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
+    }
+  });
   windows.set_copy_data_handler(
-      [&world](zorv::Hwnd, HWND, const COPYDATASTRUCT& cds) { return AnswerMemberRequest(world, cds); });
+      [&world, &windows](zorv::Hwnd, HWND, const COPYDATASTRUCT& cds) {
+        return AnswerMemberRequest(world, windows.sink(), cds);
+      });
 
   HANDLE quit = args->quit_event ? OpenEventA(SYNCHRONIZE, FALSE, args->quit_event->c_str()) : nullptr;
   // Lives as long as the loop: each look posts the next by reference to it.
@@ -176,9 +206,9 @@ int main(int argc, char** argv) {
   loop.RunUntil(zorv::Seconds(end));
   if (quit != nullptr) CloseHandle(quit);
   if (args->events) {
-    std::ofstream out(*args->events, std::ios::binary);
-    world.recorder().WriteJsonLines(out);
-    if (!out) {
+    world.recorder().StreamTo(nullptr);
+    events_out.close();
+    if (!events_out) {
       std::cerr << "zorv-client: cannot write the event stream to " << *args->events << "\n";
       return 1;
     }
