@@ -4,7 +4,6 @@
 
 #ifdef _WIN32
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,9 +66,8 @@ std::string BesideThisProgram(const std::string& name) {
 // One process of the client, ended (politely, then not) when this goes.
 class ClientProcess {
  public:
-  // The client's loop takes `clock_origin` for its time 0: both processes keep one clock.
-  bool Start(const SimulationOptions& options, const std::optional<std::string>& events_path,
-             std::int64_t clock_origin) {
+  // Both processes' clocks start as the client says it is ready: one time base.
+  bool Start(const SimulationOptions& options, const std::optional<std::string>& events_path) {
     const std::string id = std::to_string(GetCurrentProcessId());
     ready_name_ = "ZorvClientReady" + id;
     quit_name_ = "ZorvClientQuit" + id;
@@ -77,8 +75,7 @@ class ClientProcess {
     quit_ = CreateEventA(nullptr, TRUE, FALSE, quit_name_.c_str());
     std::string command = Quoted(BesideThisProgram("zorv-client.exe")) + " " +
                           Quoted(options.scenario_path) + " --ready-event " + ready_name_ +
-                          " --quit-event " + quit_name_ + " --clock-origin " +
-                          std::to_string(clock_origin);
+                          " --quit-event " + quit_name_;
     if (options.seed) command += " --seed " + std::to_string(*options.seed);
     if (events_path) command += " --events " + Quoted(*events_path);
     if (options.quiet) command += " --quiet";
@@ -177,10 +174,9 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
   std::optional<std::string> client_events;
   if (options.events_path) client_events = *options.events_path + ".client";
 
-  EventLoop loop(ClockKind::kSystem, settings);
   ClientProcess client;
-  if (!client.Start(options, client_events, loop.ClockOrigin())) return 1;
-
+  if (!client.Start(options, client_events)) return 1;
+  EventLoop loop(ClockKind::kSystem, settings);
   win32::Win32WindowSystem windows(loop);
   win32::Win32ClientLibrary library(windows);
   HeadlessFrontEnd front_end;

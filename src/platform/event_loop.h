@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <deque>
 #include <limits>
@@ -46,14 +45,11 @@ class EventLoop {
   EventLoop& operator=(const EventLoop&) = delete;
 
   ClockKind clock_kind() const { return kind_; }
-  // Time since the loop was made, or since the origin it was given.
+  // Time since the loop was made, or since its clock was last restarted.
   TimePoint Now() const;
-  // Real time: the moment the loop's time 0 stands for, in steady-clock ticks, which every
-  // process of the machine counts alike. A loop given another's origin shares its clock.
-  std::int64_t ClockOrigin() const { return start_.time_since_epoch().count(); }
-  void SetClockOrigin(std::int64_t ticks) {
-    start_ = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks));
-  }
+  // Real time: time 0 is now. Two processes that restart their clocks at one handshake
+  // (one tells the other it is ready, the other starts at once) share one time base.
+  void RestartClock() { start_ = std::chrono::steady_clock::now(); }
   double NowSeconds() const { return ToSeconds(Now()); }
 
   // Runs `task` once, at the first yield at or after Now() + delay. A task posted with

@@ -56,14 +56,15 @@ class CrossProcessTest : public ::testing::Test {
     const std::string ready_name = "ZorvTestReady" + std::to_string(GetCurrentProcessId());
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, ready_name.c_str());
     std::string command = "\"" + BesideThisProgram("zorv-client.exe") + "\" \"" + scenario_path_ +
-                          "\" --quiet --ready-event " + ready_name + " --clock-origin " +
-                          std::to_string(loop_.ClockOrigin());
+                          "\" --quiet --ready-event " + ready_name;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &startup, &client_));
     HANDLE waits[2] = {ready, client_.hProcess};
     ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, 30'000), WAIT_OBJECT_0);
+    // As the robot does: its clock starts with the client's, at "ready".
+    loop_.RestartClock();
     CloseHandle(ready);
     windows_.set_on_note([this](const std::string& text) { notes_.push_back(text); });
     ASSERT_TRUE(WaitFor([&] { return Room() != kNoWindow; }));
@@ -326,8 +327,8 @@ TEST_F(CrossProcessTest, AWindowIsNeverFoundHalfMade) {
   EXPECT_TRUE(notes_.empty());
 }
 
-// The client takes this process's clock when it starts: a member's line scripted at 6 s is
-// heard at 6 s of the robot's time, not at 6 s since the client's own start.
+// Both clocks start at the client's "ready": a member's line scripted at 6 s is heard at
+// 6 s of the robot's time, not at 6 s since the client's own start.
 TEST_F(CrossProcessTest, AMemberLineIsHeardAtItsTimeOnTheRobotsClock) {
   double heard = -1;
   ASSERT_NE(windows_.SetMessageHook(ByClass(Room(), "_AOL_View"), {kWmSetText},

@@ -2,11 +2,11 @@
 // of their own, playing a scenario's members, mails and client events in real time.
 //
 //   zorv-client SCENARIO.toml [--seed N] [--events FILE] [--quiet] [--ready-event NAME]
-//               [--quit-event NAME] [--clock-origin TICKS]
+//               [--quit-event NAME]
 //
 // The robot (`zorv simulate --client-process`) starts it with the two event names: it is
-// told "ready" once the client's windows are up, and ends the run through "quit". It also
-// gives its clock's origin, so that both processes' records have one time base. The
+// told "ready" once the client's windows are up, and ends the run through "quit". Both
+// processes start their clocks at "ready", so that their records have one time base. The
 // records are written to the events file as they happen: a client killed mid-run has
 // written all it did.
 //
@@ -36,7 +36,6 @@ struct Arguments {
   std::optional<std::string> events;
   std::optional<std::string> ready_event;
   std::optional<std::string> quit_event;
-  std::optional<long long> clock_origin;
   bool quiet = false;
 };
 
@@ -61,12 +60,6 @@ std::optional<Arguments> Parse(int argc, char** argv) {
       if (!value(args.ready_event)) return std::nullopt;
     } else if (arg == "--quit-event") {
       if (!value(args.quit_event)) return std::nullopt;
-    } else if (arg == "--clock-origin") {
-      std::optional<std::string> text;
-      if (!value(text)) return std::nullopt;
-      char* end = nullptr;
-      args.clock_origin = std::strtoll(text->c_str(), &end, 10);
-      if (text->empty() || *end != '\0') return std::nullopt;
     } else if (arg == "--quiet") {
       args.quiet = true;
     } else if (args.scenario.empty() && !arg.starts_with("--")) {
@@ -126,7 +119,7 @@ int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv);
   if (!args) {
     std::cerr << "usage: zorv-client SCENARIO.toml [--seed N] [--events FILE] [--quiet] "
-                 "[--ready-event NAME] [--quit-event NAME] [--clock-origin TICKS]\n";
+                 "[--ready-event NAME] [--quit-event NAME]\n";
     return 2;
   }
   zorv::sim::ScenarioLoadResult loaded = zorv::sim::LoadScenarioFile(args->scenario);
@@ -139,7 +132,6 @@ int main(int argc, char** argv) {
 
   zorv::Settings settings;
   zorv::EventLoop loop(zorv::ClockKind::kSystem, settings);
-  if (args->clock_origin) loop.SetClockOrigin(*args->clock_origin);
   std::ofstream events_out;
   if (args->events) {
     events_out.open(*args->events, std::ios::binary | std::ios::trunc);
@@ -196,6 +188,9 @@ int main(int argc, char** argv) {
   }
   if (args->ready_event) {
     if (HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, args->ready_event->c_str())) {
+      // The robot's clock starts as it sees this: the scenario's times are the same moments
+      // in both processes.
+      loop.RestartClock();
       SetEvent(ready);
       CloseHandle(ready);
     }
