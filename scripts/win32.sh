@@ -69,8 +69,9 @@ wineserver -k 2>/dev/null || true
 # End to end, in real time and side by side, each run in a prefix of its own (the robot
 # finds the client's windows by class, so two clients must not share a wineserver), each
 # under a hard timeout so that a hung robot fails the check rather than the script:
-#  - each bundled scenario against zorv-client.exe in its own process must give the room
-#    lines, mails, refusals and instant messages of its in-process run (compare_events.py);
+#  - each bundled scenario, and tests/win32/long_texts.toml (texts far past 1,023
+#    characters), against zorv-client.exe in its own process must give the room lines,
+#    mails, refusals and instant messages of its in-process run (compare_events.py);
 #  - the client process of tests/win32/client_faults.toml dies, or stops answering, while
 #    the robot forwards a mail (ZORV_CLIENT_FAULT): the robot must run to the end with one
 #    note, on time and with a well-formed event stream (check_client_fault.py says what).
@@ -85,15 +86,16 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
     timeout -k 10 "$limit" wine "$build_dir/zorv.exe" simulate "$@"
   }
   compare_scenario() {
-    local name=$1 limit=$2
+    local name=$1 limit=$2 file=${3:-scenarios/$1.toml}
     # A data directory of each run's own: the robot keeps its mail list there.
     rm -rf "$e2e_dir/$name.in.data" "$e2e_dir/$name.across.data"
-    simulate "$limit" "scenarios/$name.toml" --quiet --data-dir "$e2e_dir/$name.in.data" \
+    simulate "$limit" "$file" --quiet --data-dir "$e2e_dir/$name.in.data" \
       --events "$e2e_dir/$name.in.jsonl" >"$e2e_dir/$name.in.log" 2>&1 || true
-    simulate "$limit" "scenarios/$name.toml" --client-process --quiet \
+    simulate "$limit" "$file" --client-process --quiet \
       --data-dir "$e2e_dir/$name.across.data" \
       --events "$e2e_dir/$name.across.jsonl" >"$e2e_dir/$name.across.log" 2>&1 || true
-    python3 tests/win32/compare_events.py "$e2e_dir/$name.in.jsonl" "$e2e_dir/$name.across.jsonl"
+    python3 tests/win32/compare_events.py "$e2e_dir/$name.in.jsonl" "$e2e_dir/$name.across.jsonl" \
+      "$file"
   }
   check_fault() {
     local kind=$1 at=13 status=0
@@ -109,7 +111,9 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
   }
   # name, then the command that checks it.
   checks=("demo:compare_scenario demo 600" "operator_tour:compare_scenario operator_tour 600"
-    "room_buster:compare_scenario room_buster 400" "client-exit:check_fault exit"
+    "room_buster:compare_scenario room_buster 400" "extras:compare_scenario extras 400"
+    "long_texts:compare_scenario long_texts 300 tests/win32/long_texts.toml"
+    "client-exit:check_fault exit"
     "client-hang:check_fault hang")
   names=()
   pids=()

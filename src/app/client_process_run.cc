@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/interrupt_watch.h"
 #include "app/operator_actions.h"
 #include "app/operator_recording.h"
 #include "app/robot_world.h"
@@ -65,6 +66,7 @@ std::string BesideThisProgram(const std::string& name) {
 // One process of the client, ended (politely, then not) when this goes.
 class ClientProcess {
  public:
+  // Both processes' clocks start as the client says it is ready: one time base.
   bool Start(const SimulationOptions& options, const std::optional<std::string>& events_path) {
     const std::string id = std::to_string(GetCurrentProcessId());
     ready_name_ = "ZorvClientReady" + id;
@@ -74,6 +76,7 @@ class ClientProcess {
     std::string command = Quoted(BesideThisProgram("zorv-client.exe")) + " " +
                           Quoted(options.scenario_path) + " --ready-event " + ready_name_ +
                           " --quit-event " + quit_name_;
+    if (options.seed) command += " --seed " + std::to_string(*options.seed);
     if (events_path) command += " --events " + Quoted(*events_path);
     if (options.quiet) command += " --quiet";
     STARTUPINFOA startup{};
@@ -160,7 +163,8 @@ bool WriteMergedEvents(const std::string& path, const std::string& client_path,
 int RunClientProcessSimulation(const SimulationOptions& options) {
   std::optional<sim::Scenario> loaded = LoadScenarioOrReport(options.scenario_path, std::cerr);
   if (!loaded) return 2;
-  const sim::Scenario scenario = std::move(*loaded);
+  sim::Scenario scenario = std::move(*loaded);
+  if (options.seed) scenario.seed = *options.seed;
   Settings settings;
   if (options.data_dir) {
     settings.data_dir = *options.data_dir;
@@ -172,7 +176,6 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
 
   ClientProcess client;
   if (!client.Start(options, client_events)) return 1;
-
   EventLoop loop(ClockKind::kSystem, settings);
   win32::Win32WindowSystem windows(loop);
   win32::Win32ClientLibrary library(windows);
@@ -193,6 +196,7 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
 
   Desktop desktop{loop, windows, library, front_end, settings};
   Robot robot(desktop);
+  ApplyRobotTable(robot, scenario.robot);
   loop.PostTask(Duration::zero(), [&] {
     robot.Load();
     // Actions scripted before the load step finished are delivered now, in order.
@@ -217,9 +221,10 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
   };
   loop.PostTask(Seconds(0.5), watch_client);
 
+  InterruptWatch interrupt(loop);
   loop.PostTaskAt(Seconds(scenario.duration), [&] { loop.Quit(); });
   loop.RunUntil(Seconds(scenario.duration));
-  recorder.End(robot.ended() ? "exit" : "duration");
+  recorder.End(interrupt.interrupted() ? interrupt.reason() : robot.ended() ? "exit" : "duration");
   client.End();
 
   bool written = true;
@@ -238,7 +243,8 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
       written = false;
     }
   }
-  return written ? 0 : 1;
+  if (!written) return 1;
+  return interrupt.interrupted() ? interrupt.exit_code() : 0;
 }
 
 #endif

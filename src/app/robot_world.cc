@@ -13,16 +13,7 @@ RobotWorld::RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settin
     : world_(std::move(scenario), loop, settings.private_room_link_prefix),
       desktop_{loop, world_.window_system(), world_.client_library(), front_end, settings},
       robot_(desktop_) {
-  const sim::ScenarioRobot& extras = world_.scenario().robot;
-  robot_.engine.extras.fair_queue = extras.fair_queue;
-  robot_.engine.extras.member_cap = extras.member_cap;
-  robot_.engine.extras.self_removal = extras.self_removal;
-  robot_.engine.extras.queue_status = extras.queue_status;
-  robot_.engine.extras.position_feedback = extras.position_feedback;
-  robot_.engine.extras.flood_lines = extras.flood_lines;
-  robot_.engine.extras.flood_seconds = extras.flood_seconds;
-  robot_.engine.extras.flood_cooldown = extras.flood_cooldown;
-  ShowExtras(robot_.engine);
+  ApplyRobotTable(robot_, world_.scenario().robot);
 }
 
 void RobotWorld::PostStart() {
@@ -39,6 +30,18 @@ void RobotWorld::PostStart() {
       }
     });
   });
+}
+
+void ApplyRobotTable(Robot& robot, const sim::ScenarioRobot& table) {
+  robot.engine.extras.fair_queue = table.fair_queue;
+  robot.engine.extras.member_cap = table.member_cap;
+  robot.engine.extras.self_removal = table.self_removal;
+  robot.engine.extras.queue_status = table.queue_status;
+  robot.engine.extras.position_feedback = table.position_feedback;
+  robot.engine.extras.flood_lines = table.flood_lines;
+  robot.engine.extras.flood_seconds = table.flood_seconds;
+  robot.engine.extras.flood_cooldown = table.flood_cooldown;
+  ShowExtras(robot.engine);
 }
 
 std::optional<sim::Scenario> LoadScenarioOrReport(const std::string& path, std::ostream& err) {

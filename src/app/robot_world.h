@@ -44,6 +44,9 @@ class RobotWorld {
   Robot robot_;
 };
 
+// Switches the robot's extras as a [robot] table says and checks them in the Extras menu.
+void ApplyRobotTable(Robot& robot, const sim::ScenarioRobot& table);
+
 // Loads a scenario file; for a bad one prints "zorv: bad scenario: FILE:LINE: KEY: ..."
 // to `err` and returns nothing.
 std::optional<sim::Scenario> LoadScenarioOrReport(const std::string& path, std::ostream& err);

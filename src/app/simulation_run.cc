@@ -13,6 +13,7 @@
 #include "app/data_dir.h"
 #include "app/output_paths.h"
 #include "app/progress_line.h"
+#include "app/interrupt_watch.h"
 #include "app/robot_world.h"
 #include "app/run_summary.h"
 #include "app/state_dump.h"
@@ -124,12 +125,14 @@ int RunSimulation(const SimulationOptions& options) {
   if (options.events_path) world.recorder().StreamTo(&events_out);
   world.KeepHistory(false);
   run.PostStart();
+  InterruptWatch interrupt(loop);
 
   // At the run's end everything stops, also a wait that some handler is still in.
   loop.PostTaskAt(Seconds(duration), [&] { loop.Quit(); });
   loop.RunUntil(Seconds(duration));
   loop.SetIdleHandler({});
-  const std::string end_reason = robot.ended() ? "exit" : "duration";
+  const std::string end_reason =
+      interrupt.interrupted() ? interrupt.reason() : robot.ended() ? "exit" : "duration";
   world.recorder().End(end_reason);
   if (progress) progress->Clear();
   world.recorder().set_on_record({});
@@ -146,7 +149,8 @@ int RunSimulation(const SimulationOptions& options) {
     written &= CloseOutput(state_out, *options.state_path, "state dump");
   }
   std::cerr << summary.Format(loop.NowSeconds(), end_reason) << "\n";
-  return written ? 0 : 1;
+  if (!written) return 1;
+  return interrupt.interrupted() ? interrupt.exit_code() : 0;
 }
 
 }  // namespace zorv

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <deque>
 #include <limits>
@@ -46,8 +45,11 @@ class EventLoop {
   EventLoop& operator=(const EventLoop&) = delete;
 
   ClockKind clock_kind() const { return kind_; }
-  // Time since the loop was made.
+  // Time since the loop was made, or since its clock was last restarted.
   TimePoint Now() const;
+  // Real time: time 0 is now. Two processes that restart their clocks at one handshake
+  // (one tells the other it is ready, the other starts at once) share one time base.
+  void RestartClock() { start_ = std::chrono::steady_clock::now(); }
   double NowSeconds() const { return ToSeconds(Now()); }
 
   // Runs `task` once, at the first yield at or after Now() + delay. A task posted with

@@ -1,27 +1,12 @@
 #include "sim/hosted_world.h"
 
-
 #include <utility>
 
+#include "sim/client_options.h"
 #include "sim/sim_world.h"
 #include "sim/world_events.h"
 
 namespace zorv::sim {
-namespace {
-
-ClientOptions OptionsFor(const Scenario& scenario, std::string prefix) {
-  ClientOptions options;
-  options.seed = static_cast<std::uint64_t>(scenario.seed);
-  options.private_room_link_prefix = std::move(prefix);
-  if (scenario.client) {
-    options.generation = scenario.client->generation;
-    options.latency_min = scenario.client->latency_min;
-    options.latency_max = scenario.client->latency_max;
-  }
-  return options;
-}
-
-}  // namespace
 
 HostedWorld::HostedWorld(const Scenario& scenario, EventLoop& loop, WindowHost& host,
                          WindowSystem& windows, std::string private_room_link_prefix)
@@ -29,7 +14,7 @@ HostedWorld::HostedWorld(const Scenario& scenario, EventLoop& loop, WindowHost& 
       recorder_([&loop] { return loop.NowSeconds(); }),
       service_(scenario_, recorder_),
       client_(host, windows, loop, service_,
-              OptionsFor(scenario_, std::move(private_room_link_prefix))) {
+              ClientOptionsFor(scenario_, std::move(private_room_link_prefix))) {
   if (scenario_.client) {
     client_.Start();
     client_.SignOn(scenario_.client->screen_name);

@@ -1,25 +1,11 @@
 #include "sim/sim_world.h"
-#include "sim/world_events.h"
-
 
 #include <utility>
 
-namespace zorv::sim {
+#include "sim/client_options.h"
+#include "sim/world_events.h"
 
-ClientOptions SimWorld::OptionsFor(const Scenario& scenario, std::string prefix) {
-  ClientOptions options;
-  options.seed = static_cast<std::uint64_t>(scenario.seed);
-  options.private_room_link_prefix = std::move(prefix);
-  if (scenario.client) {
-    options.generation = scenario.client->generation;
-    options.latency_min = scenario.client->latency_min;
-    options.latency_max = scenario.client->latency_max;
-    options.spike_chance = scenario.client->spike_chance;
-    options.spike_latency = scenario.client->spike_latency;
-    options.never_opens = scenario.client->never_opens;
-  }
-  return options;
-}
+namespace zorv::sim {
 
 Scenario SimWorld::ServicePart(Scenario& scenario) {
   Scenario part;
@@ -37,7 +23,7 @@ SimWorld::SimWorld(Scenario scenario, EventLoop& loop, std::string private_room_
       windows_(loop),
       service_(ServicePart(scenario_), recorder_),
       client_(windows_, windows_, loop, service_,
-              OptionsFor(scenario_, std::move(private_room_link_prefix))) {
+              ClientOptionsFor(scenario_, std::move(private_room_link_prefix))) {
   if (scenario_.client) {
     client_.Start();
     client_.SignOn(scenario_.client->screen_name);

@@ -56,7 +56,6 @@ class SimWorld {
   void RunClientEvent(const std::string& action);
 
  private:
-  static ClientOptions OptionsFor(const Scenario& scenario, std::string prefix);
   // What the service takes of the scenario: a copy of its members and private rooms,
   // and its mails, moved out.
   static Scenario ServicePart(Scenario& scenario);

@@ -123,6 +123,21 @@ TEST_P(WindowSystemContract, TextCopiesAtMostOneLessThanTheBufferAndANul) {
   EXPECT_EQ(host().WindowCaption(h), "Hello world");
 }
 
+// A mail body or a list part runs to thousands of characters, in the code page's own
+// bytes: read whole by both sides.
+TEST_P(WindowSystemContract, TextsOfAnyLengthAreReadWhole) {
+  const Hwnd h = Make("ZorvContractLongText", "");
+  std::string text;
+  for (int i = 0; text.size() < 30'000; ++i) text += "(" + std::to_string(i) + ") \x95 Elvis\r\n";
+  windows().SendMessage(h, kWmSetText, 0, Str(text.c_str()));
+  EXPECT_EQ(windows().SendMessage(h, kWmGetTextLength, 0, 0), static_cast<LResult>(text.size()));
+  std::string buffer(text.size() + 1, '\0');
+  EXPECT_EQ(windows().SendMessage(h, kWmGetText, buffer.size(), Str(buffer.data())),
+            static_cast<LResult>(text.size()));
+  EXPECT_EQ(buffer.c_str(), text);
+  EXPECT_EQ(host().WindowCaption(h), text);
+}
+
 TEST_P(WindowSystemContract, ListMessagesAndTheirErrorValues) {
   const Hwnd parent = Make("ZorvContractDialog", "d");
   WindowDescription description;

@@ -12,6 +12,8 @@ ZORV_CLIENT_FAULT=KIND@FAULT_TIME, then this. What is asserted:
     robot's loop never stalled on the failed client;
   - the robot noted the failure exactly once: "...process has ended." when the client died,
     "...did not answer in time..." when it hung;
+  - the client's records up to the fault are in the stream (it writes them as they happen):
+    every member's line scripted before the fault, which only the client records, is there;
   - the fault came mid-serve: the mail the robot was forwarding was never taken (no "mail"
     record), and a hung client handled nothing after the fault.
 Prints "ok" and exits 0, or prints what failed and exits 1.
@@ -67,6 +69,13 @@ def check(kind, fault_time, scenario, lines):
     if len(notes) != 1:
         failures.append(f"{len(notes)} notes {NOTES[kind]!r}, not one")
 
+    for event in scenario.get("event", []):
+        if "say" in event and event["at"] < fault_time:
+            said = [r for r in records if r["type"] == "room" and r.get("who") == event["who"]
+                    and r.get("text") == event["say"]]
+            if not said:
+                failures.append(f"{event['who']}'s line at {event['at']} s, before the fault, "
+                                "is not in the stream")
     mails = [r for r in records if r["type"] == "mail"]
     if mails:
         failures.append(f"the forward under way at {fault_time} s completed: {mails[0]}")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares two event streams of one scenario, times aside.
 
-Usage: compare_events.py IN_PROCESS.jsonl CLIENT_PROCESS.jsonl
+Usage: compare_events.py IN_PROCESS.jsonl CLIENT_PROCESS.jsonl [SCENARIO.toml]
 
 What must be the same, each list in its own order:
   - each speaker's room lines (a member's and the robot's own);
@@ -13,6 +13,10 @@ round. Nothing the room or a member receives depends on that order.
 
 Prints what differs and exits 1, else prints a summary line.
 
+Given the scenario, the summary also says how much later the room lines came across than in
+process (the median over the members' lines, and over the robot's): a figure of the
+real-time run, not compared.
+
 One room line is compared without its spacing: the robot looks for a dead mail's box twice,
 and says "<name>  •N• is dead mail!" when the first look sees it and "<name> •N• is dead
 mail!" when the second does. Which look a client in real time is seen by can turn on a few
@@ -20,7 +24,9 @@ milliseconds of timer jitter, so either spacing counts as the same line.
 """
 import json
 import re
+import statistics
 import sys
+import tomllib
 
 DEAD_MAIL = re.compile(r"^(.*\S) {1,2}(\u2022\d+\u2022 is dead mail!)$")
 
@@ -41,8 +47,9 @@ def stream_key(kind, event):
     return f"{kind} {KINDS[kind]}={json.dumps(value, ensure_ascii=False)}"
 
 
-def load(path):
-    """Maps each stream ("room who=...", "mail to=[...]", ...) to its records in order."""
+def load(path, times=None):
+    """Maps each stream ("room who=...", "mail to=[...]", ...) to its records in order;
+    `times`, when given, maps each stream to its records' times."""
     streams = {}
     with open(path, encoding="utf-8") as lines:
         for line in lines:
@@ -52,9 +59,11 @@ def load(path):
             kind = event.get("type")
             if kind not in KINDS:
                 continue
-            event.pop("t", None)
+            t = event.pop("t", None)
             record = json.dumps(normalized(event), sort_keys=True, ensure_ascii=False)
             streams.setdefault(stream_key(kind, event), []).append(record)
+            if times is not None:
+                times.setdefault(stream_key(kind, event), []).append(t)
     return streams
 
 
@@ -83,12 +92,32 @@ def counts(streams):
     return ", ".join(f"{totals[k]} {k}" for k in KINDS)
 
 
+def line_gaps(scenario_path, expected_times, actual_times):
+    """Across minus in process, for each room line: the members' and the robot's."""
+    with open(scenario_path, "rb") as f:
+        robot = tomllib.load(f).get("client", {}).get("screen_name", "Guest")
+    members, robots = [], []
+    for key, times in expected_times.items():
+        if key.startswith("room "):
+            into = robots if key == stream_key("room", {"who": robot}) else members
+            into += [b - a for a, b in zip(times, actual_times.get(key, []))]
+    return members, robots
+
+
 def main():
-    expected, actual = load(sys.argv[1]), load(sys.argv[2])
+    expected_times, actual_times = {}, {}
+    expected = load(sys.argv[1], expected_times)
+    actual = load(sys.argv[2], actual_times)
     problems = differences(expected, actual)
+    clocks = ""
+    if len(sys.argv) > 3:
+        members, robots = line_gaps(sys.argv[3], expected_times, actual_times)
+        for who, gaps in (("members'", members), ("robot's", robots)):
+            if gaps:
+                clocks += f"; {who} lines {statistics.median(gaps):+.3f} s across (median)"
     for problem in problems:
         print(problem)
-    print(("same" if not problems else "DIFFERENT") + f": {counts(expected)}")
+    print(("same" if not problems else "DIFFERENT") + f": {counts(expected)}{clocks}")
     return 1 if problems else 0
 
 

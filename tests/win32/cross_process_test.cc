@@ -1,6 +1,7 @@
 // The robot's window operations across a process boundary, on zorv-client (the simulated
 // client on real windows) started for each test: every operation the robot uses, counted,
 // then a client that stops answering and one that dies.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,10 @@ subject = "Elvis - live 1977"
 name = "Alice"
 [[member]]
 name = "Bob"
+[[event]]
+at = 6
+who = "Alice"
+say = "six seconds in"
 )";
 
 std::string BesideThisProgram(const std::string& name) {
@@ -58,6 +63,8 @@ class CrossProcessTest : public ::testing::Test {
                                nullptr, &startup, &client_));
     HANDLE waits[2] = {ready, client_.hProcess};
     ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, 30'000), WAIT_OBJECT_0);
+    // As the robot does: its clock starts with the client's, at "ready".
+    loop_.RestartClock();
     CloseHandle(ready);
     windows_.set_on_note([this](const std::string& text) { notes_.push_back(text); });
     ASSERT_TRUE(WaitFor([&] { return Room() != kNoWindow; }));
@@ -166,6 +173,13 @@ TEST_F(CrossProcessTest, EveryOperationTheRobotUses) {
          windows_.SendMessage(edit, kWmSetText, 0, reinterpret_cast<LParam>("draft"));
          return Text(edit) == "draft";
        }},
+      {"WM_SETTEXT / WM_GETTEXT of 30,000 characters, whole", [&] {
+         std::string text;
+         while (text.size() < 30'000) text += "(" + std::to_string(text.size()) + ") \x95 Elvis\r\n";
+         const Hwnd edit = ByClass(Room(), "_AOL_Edit");
+         windows_.SendMessage(edit, kWmSetText, 0, reinterpret_cast<LParam>(text.c_str()));
+         return Text(edit) == text;
+       }},
       {"transcript hook attached", [&] {
          return windows_.SetMessageHook(ByClass(Room(), "_AOL_View"), {kWmSetText},
                                         [&](Hwnd, Msg, WParam, LParam text) {
@@ -175,9 +189,16 @@ TEST_F(CrossProcessTest, EveryOperationTheRobotUses) {
       {"button down/up says the line; the hook hears it, in order", [&] {
          Say("first line");
          Say("second line");
-         return WaitFor([&] { return transcript.size() >= 2; }) &&
-                transcript[0] == "\r\nZorvBot:\tfirst line" &&
-                transcript[1] == "\r\nZorvBot:\tsecond line";
+         std::vector<std::string> own;
+         WaitFor([&] {
+           own.clear();
+           for (const std::string& line : transcript) {
+             if (line.starts_with("\r\nZorvBot:")) own.push_back(line);
+           }
+           return own.size() >= 2;
+         });
+         return own == std::vector<std::string>{"\r\nZorvBot:\tfirst line",
+                                                "\r\nZorvBot:\tsecond line"};
        }},
       {"LB_GETCOUNT", [&] { return windows_.SendMessage(ByClass(Room(), "_AOL_Listbox"), kLbGetCount, 0, 0) == 3; }},
       {"LB_GETTEXTLEN", [&] {
@@ -304,6 +325,64 @@ TEST_F(CrossProcessTest, AWindowIsNeverFoundHalfMade) {
     ASSERT_TRUE(poll([&] { return !windows_.IsWindow(dialog); })) << "round " << round;
   }
   EXPECT_TRUE(notes_.empty());
+}
+
+// Both clocks start at the client's "ready": a member's line scripted at 6 s is heard at
+// 6 s of the robot's time, not at 6 s since the client's own start.
+TEST_F(CrossProcessTest, AMemberLineIsHeardAtItsTimeOnTheRobotsClock) {
+  double heard = -1;
+  ASSERT_NE(windows_.SetMessageHook(ByClass(Room(), "_AOL_View"), {kWmSetText},
+                                    [&](Hwnd, Msg, WParam, LParam text) {
+                                      if (agGetStringFromLPSTR(text).ends_with("six seconds in")) {
+                                        heard = loop_.NowSeconds();
+                                      }
+                                    }),
+            0);
+  ASSERT_TRUE(WaitFor([&] { return heard >= 0; }, 15));
+  EXPECT_GE(heard, 6.0);
+  EXPECT_LT(heard, 9.0);
+}
+
+// A third program that knows the channel's format forges transcript lines, answers, an
+// attach and an unwatch for three seconds while the robot hears the room and reads its
+// members: none is taken, the operator is told once, and the robot hears on after.
+TEST_F(CrossProcessTest, OnlyTheClientSpeaksOnTheChannel) {
+  std::vector<std::string> transcript;
+  ASSERT_NE(windows_.SetMessageHook(ByClass(Room(), "_AOL_View"), {kWmSetText},
+                                    [&](Hwnd, Msg, WParam, LParam text) {
+                                      transcript.push_back(agGetStringFromLPSTR(text));
+                                    }),
+            0);
+  std::string command = "\"" + BesideThisProgram("zorv_channel_forger.exe") + "\" 3";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION forger{};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &forger));
+  CloseHandle(forger.hThread);
+  int said = 0;
+  std::vector<std::string> names;
+  while (WaitForSingleObject(forger.hProcess, 0) != WAIT_OBJECT_0) {
+    Say("line " + std::to_string(said++));
+    char buffer[64] = {};
+    library_.AOLGetList(1, buffer, sizeof buffer);
+    names.emplace_back(buffer);
+    EXPECT_EQ(windows_.GetMenuItemCount(windows_.GetMenu(Frame())), 7);
+    loop_.Pause(Seconds(0.05));
+  }
+  DWORD forged = 1;
+  GetExitCodeProcess(forger.hProcess, &forged);
+  CloseHandle(forger.hProcess);
+  EXPECT_EQ(forged, 0u) << "the forger never found the sink and the transcript";
+  Say("after the forger");
+  ASSERT_TRUE(WaitFor([&] {
+    return !transcript.empty() && transcript.back() == "\r\nZorvBot:\tafter the forger";
+  }));
+  for (const std::string& line : transcript) EXPECT_EQ(line.find("Mallory"), std::string::npos);
+  for (const std::string& name : names) EXPECT_EQ(name, "Bob");
+  EXPECT_GT(windows_.rejected(), 0);
+  EXPECT_EQ(std::ranges::count(notes_, "A message that did not come from the chat client was ignored."), 1);
+  EXPECT_EQ(notes_.size(), 1u);
 }
 
 TEST_F(CrossProcessTest, AHungClientTimesOutWithOneNote) {

@@ -7,6 +7,12 @@
 
 namespace zorv::win32 {
 
+DWORD ProcessOf(HWND window) {
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  return process_id;
+}
+
 SendResult SendWithTimeout(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                            unsigned timeout_ms, bool abort_if_hung, bool wide) {
   DWORD_PTR result = 0;
@@ -50,12 +56,6 @@ bool RemoteBuffer::Read(void* data, std::size_t size) {
 }
 
 namespace {
-
-DWORD ProcessOf(HWND window) {
-  DWORD process_id = 0;
-  GetWindowThreadProcessId(window, &process_id);
-  return process_id;
-}
 
 // LB_ADDSTRING, LB_INSERTSTRING: the text goes over first.
 SendResult SendText(HWND window, Msg message, WParam wparam, const char* text,

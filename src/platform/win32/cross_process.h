@@ -8,6 +8,9 @@
 
 namespace zorv::win32 {
 
+// The process a window belongs to.
+DWORD ProcessOf(HWND window);
+
 // How a message to another process's window went.
 enum class SendOutcome { kAnswered, kTimedOut, kFailed };
 

@@ -1,29 +1,43 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 // What the robot and its hook library in the chat client's process say to each other.
 // A request to the hook is kHookRequestMessage sent to a window of the client: wParam names
 // the kind, lParam is the request's struct, which the robot wrote into the client's memory
 // (Wine hands a WH_CALLWNDPROC hook a WM_COPYDATA's pointer as the sender had it, so that
 // cannot carry it). Answers come back to the robot's sink window as WM_COPYDATA, whose
-// dwData names the kind.
+// dwData names the kind and whose wParam is the sending window.
+//
+// Any process of the desktop can post to these windows, so every message on the channel
+// begins with a proof (ChannelProof): the secret the robot gave the hook when it attached
+// it, or the one it sent with a request. The hook obeys only the robot that attached it
+// (while that robot's sink lives), and the robot takes only hits and answers that carry
+// the secret and come from a window of the process it asked.
 namespace zorv::win32 {
 
 // In the range of messages private to a program (WM_APP..0xBFFF): no window of the client
 // has a meaning for it.
 constexpr unsigned kHookRequestMessage = 0xBA57;
 
-// Robot -> the watched window (seen by the hook before the window's procedure).
+// Robot -> a window of the client (seen by the hook before the window's procedure); each
+// request is the proof, then its struct.
 constexpr std::uintptr_t kHookWatch = 0x5A570001;    // HookWatch: forward these messages
-constexpr std::uintptr_t kHookUnwatch = 0x5A570002;  // no data: forward nothing more
+constexpr std::uintptr_t kHookUnwatch = 0x5A570002;  // no struct: forward nothing more
 constexpr std::uintptr_t kHookMenu = 0x5A570003;     // MenuRequest, to the menu's window
-// Hook -> the robot's sink window.
+constexpr std::uintptr_t kHookAttach = 0x5A570004;   // HookAttach: the proof is the secret
+// Hook -> the robot's sink window: the proof, then
 constexpr std::uintptr_t kHookHit = 0x5A570011;      // HookHit + the text of a WM_SETTEXT
 constexpr std::uintptr_t kHookMenuReply = 0x5A570012;  // MenuReply + the item's text
-// Robot -> the client host's frame, and its answer: the room's member at a position.
-constexpr std::uintptr_t kMemberRequest = 0x5A570021;  // MemberRequest
-constexpr std::uintptr_t kMemberReply = 0x5A570022;    // the name, no NUL
+// Robot -> the client host's frame, and its answer: the room's member at a position. The
+// request's proof is a secret of that request alone; the answer carries it back.
+constexpr std::uintptr_t kMemberRequest = 0x5A570021;  // proof + MemberRequest
+constexpr std::uintptr_t kMemberReply = 0x5A570022;    // proof + the name, no NUL
+
+using ChannelProof = std::uint64_t;
+constexpr std::size_t kProofSize = sizeof(ChannelProof);
 
 // Window properties the hook library keeps on a watched window in the client's process.
 constexpr char kSinkProperty[] = "ZorvHookSink";
@@ -32,8 +46,11 @@ constexpr char kMessagesProperty[] = "ZorvHookMessages";
 // every message.
 constexpr int kMaxPackedMessages = 4;
 
+struct HookAttach {
+  std::uint64_t sink;  // the robot's HWND: hits and answers go there
+};
+
 struct HookWatch {
-  std::uint64_t sink;                             // the robot's HWND
   std::uint32_t count;                            // 0: every message
   std::uint16_t messages[kMaxPackedMessages];
 };
@@ -49,7 +66,6 @@ struct HookHit {
 enum class MenuOp : std::uint32_t { kItemCount = 1, kItemId, kSubMenu, kString };
 
 struct MenuRequest {
-  std::uint64_t sink;
   std::uint64_t menu;  // the HMENU, valid in the client's process
   std::uint32_t op;    // MenuOp
   std::uint32_t item;  // position, or command id for kString by command
@@ -68,5 +84,23 @@ struct MemberRequest {
   std::int32_t position;
   std::uint32_t size;
 };
+
+// The proof a message begins with; 0 for one too short to hold it.
+inline ChannelProof ProofOf(const void* data, std::size_t size) {
+  ChannelProof proof = 0;
+  if (data != nullptr && size >= kProofSize) std::memcpy(&proof, data, kProofSize);
+  return proof;
+}
+
+// A struct of the protocol as the bytes that travel.
+template <typename T>
+std::string Bytes(const T& value) {
+  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// A handle as the 64-bit value the structs carry.
+inline std::uint64_t HandleValue(const void* handle) {
+  return reinterpret_cast<std::uintptr_t>(handle);
+}
 
 }  // namespace zorv::win32

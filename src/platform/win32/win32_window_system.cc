@@ -9,39 +9,14 @@
 #include "platform/win32/hook_protocol.h"
 #include "platform/win32/menu_text.h"
 
+// The robot's side: windows and menus of any process, reached by their 16-bit handles.
+// The channel to the hook library is in win32_channel.cc, the windows this process makes
+// in win32_window_host.cc.
 namespace zorv::win32 {
-
-struct Win32WindowSystem::CreateContext {
-  Win32WindowSystem* self;
-  std::shared_ptr<const WindowProc> proc;
-};
 
 namespace {
 
 constexpr char kSinkClass[] = "ZorvSink";
-
-template <typename T>
-std::string Bytes(const T& value) {
-  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-std::uint64_t HandleValue(const void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
-
-DWORD ProcessOf(HWND window) {
-  DWORD process_id = 0;
-  GetWindowThreadProcessId(window, &process_id);
-  return process_id;
-}
-
-// The hook library beside this program, unless a path is given.
-std::string HookLibraryPath(const std::string& name) {
-  if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos) return name;
-  char path[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string dir(path, n);
-  const std::size_t slash = dir.find_last_of("\\/");
-  return slash == std::string::npos ? name : dir.substr(0, slash + 1) + name;
-}
 
 }  // namespace
 
@@ -61,7 +36,7 @@ Win32WindowSystem::Win32WindowSystem(EventLoop& loop, Win32Options options)
 
 Win32WindowSystem::~Win32WindowSystem() {
   loop_.SetIdleHandler({});
-  for (const auto& [thread, hook] : remote_hooks_) UnhookWindowsHookEx(hook);
+  for (const auto& [thread, attachment] : remote_hooks_) UnhookWindowsHookEx(attachment.hook);
   if (hook_module_ != nullptr) FreeLibrary(hook_module_);
   // Windows still up get no more calls into this object.
   for (const auto& [hwnd, hosted] : hosted_) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
@@ -244,103 +219,6 @@ void Win32WindowSystem::PumpMessages(Duration max_wait) {
   }
 }
 
-// ---------------------------------------------------------------------------------------
-// WM_COPYDATA between the robot, the hook library and the client host.
-
-bool Win32WindowSystem::SendCopyData(HWND window, std::uintptr_t kind, const std::string& data) {
-  COPYDATASTRUCT cds{};
-  cds.dwData = kind;
-  cds.cbData = static_cast<DWORD>(data.size());
-  cds.lpData = const_cast<char*>(data.data());
-  const SendResult sent = SendWithTimeout(window, WM_COPYDATA, reinterpret_cast<WPARAM>(sink_),
-                                          reinterpret_cast<LPARAM>(&cds), options_.send_timeout_ms);
-  if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
-  if (sent.outcome == SendOutcome::kAnswered) client_silent_ = false;
-  return sent.outcome == SendOutcome::kAnswered;
-}
-
-std::optional<std::string> Win32WindowSystem::Ask(HWND window, std::uintptr_t kind,
-                                                  const std::string& data,
-                                                  std::uintptr_t reply_kind) {
-  reply_.reset();
-  reply_kind_ = 0;
-  SendCopyData(window, kind, data);
-  if (!reply_ || reply_kind_ != reply_kind) return std::nullopt;
-  std::optional<std::string> answer = std::move(reply_);
-  reply_.reset();
-  return answer;
-}
-
-std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_t kind,
-                                                      const std::string& data,
-                                                      std::uintptr_t reply_kind) {
-  reply_.reset();
-  reply_kind_ = 0;
-  std::optional<RemoteBuffer> buffer;
-  LPARAM address = 0;
-  if (!data.empty()) {
-    buffer.emplace(ProcessOf(window), data.size());
-    if (!buffer->Write(data.data(), data.size())) return std::nullopt;
-    address = buffer->address();
-  }
-  const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, address,
-                                          options_.send_timeout_ms);
-  if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
-  if (sent.outcome == SendOutcome::kAnswered) client_silent_ = false;
-  if (!reply_ || reply_kind_ != reply_kind) return std::nullopt;
-  std::optional<std::string> answer = std::move(reply_);
-  reply_.reset();
-  return answer;
-}
-
-void Win32WindowSystem::ReplyToSink(HWND sink, std::uintptr_t kind, const std::string& data,
-                                    unsigned timeout_ms) {
-  COPYDATASTRUCT cds{};
-  cds.dwData = kind;
-  cds.cbData = static_cast<DWORD>(data.size());
-  cds.lpData = const_cast<char*>(data.data());
-  // The asker waits in its own send to this process: it counts as hung, yet answers.
-  SendWithTimeout(sink, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), timeout_ms, false);
-}
-
-LRESULT CALLBACK Win32WindowSystem::SinkWindowProc(HWND hwnd, UINT message, WPARAM wparam,
-                                                   LPARAM lparam) {
-  auto* self = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (self != nullptr && message == WM_COPYDATA && lparam != 0) {
-    return self->HandleSink(reinterpret_cast<HWND>(wparam),
-                            *reinterpret_cast<const COPYDATASTRUCT*>(lparam));
-  }
-  return DefWindowProcA(hwnd, message, wparam, lparam);
-}
-
-LRESULT Win32WindowSystem::HandleSink(HWND, const COPYDATASTRUCT& cds) {
-  const char* data = static_cast<const char*>(cds.lpData);
-  if (cds.dwData != kHookHit) {
-    reply_ = std::string(data == nullptr ? "" : data, data == nullptr ? 0 : cds.cbData);
-    reply_kind_ = cds.dwData;
-    return TRUE;
-  }
-  if (cds.cbData < sizeof(HookHit)) return FALSE;
-  HookHit hit;
-  std::memcpy(&hit, data, sizeof hit);
-  const auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(hit.window));
-  const Hwnd small = windows_.Find(reinterpret_cast<NativeHandles::Native>(window));
-  if (small == kNoWindow) return TRUE;
-  const std::string text(data + sizeof hit, cds.cbData - sizeof hit);
-  std::vector<std::shared_ptr<const MessageHookFn>> due;
-  for (const auto& [id, hook] : hooks_) {
-    if (hook.remote && hook.native == window &&
-        (hook.messages.empty() ||
-         std::ranges::find(hook.messages, static_cast<Msg>(hit.message)) != hook.messages.end())) {
-      due.push_back(hook.fn);
-    }
-  }
-  for (const auto& fn : due) {
-    (*fn)(small, static_cast<Msg>(hit.message), static_cast<WParam>(hit.wparam),
-          hit.has_text ? reinterpret_cast<LParam>(text.c_str()) : 0);
-  }
-  return TRUE;
-}
 
 // ---------------------------------------------------------------------------------------
 // Hooks: on this process's windows they run in the window procedure; on another
@@ -377,47 +255,6 @@ void Win32WindowSystem::RunLocalHooks(Hwnd target, Msg message, WParam wparam, L
   for (const auto& fn : due) (*fn)(target, message, wparam, lparam);
 }
 
-bool Win32WindowSystem::EnsureRemoteHook(HWND window) {
-  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
-  if (remote_hooks_.contains(thread)) return true;
-  if (hook_module_ == nullptr) {
-    hook_module_ = LoadLibraryA(HookLibraryPath(options_.hook_library).c_str());
-    if (hook_module_ == nullptr) return false;
-    hook_proc_ = reinterpret_cast<HOOKPROC>(
-        reinterpret_cast<void*>(GetProcAddress(hook_module_, "ZorvCallWndProc")));
-  }
-  if (hook_proc_ == nullptr) return false;
-  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, hook_proc_, hook_module_, thread);
-  if (hook == nullptr) return false;
-  remote_hooks_[thread] = hook;
-  return true;
-}
-
-void Win32WindowSystem::UpdateRemoteWatch(HWND window) {
-  std::vector<Msg> messages;
-  bool every = false;
-  bool any = false;
-  for (const auto& [id, hook] : hooks_) {
-    if (!hook.remote || hook.native != window) continue;
-    any = true;
-    if (hook.messages.empty()) every = true;
-    for (Msg m : hook.messages) {
-      if (std::ranges::find(messages, m) == messages.end()) messages.push_back(m);
-    }
-  }
-  if (!any) {
-    AskHook(window, kHookUnwatch, {}, 0);
-    return;
-  }
-  HookWatch watch{};
-  watch.sink = HandleValue(sink_);
-  if (!every && static_cast<int>(messages.size()) <= kMaxPackedMessages) {
-    watch.count = static_cast<std::uint32_t>(messages.size());
-    std::copy(messages.begin(), messages.end(), watch.messages);
-  }
-  AskHook(window, kHookWatch, Bytes(watch), 0);
-}
-
 // ---------------------------------------------------------------------------------------
 // Menus: read directly where the system allows it, else inside the client.
 
@@ -437,20 +274,11 @@ MenuPath Win32WindowSystem::MenuPathFor(Hwnd window) {
   return path;
 }
 
-std::optional<std::string> Win32WindowSystem::AskMenu(Hmenu menu, const std::string& request) {
-  const auto it = menu_records_.find(menu);
-  if (it == menu_records_.end() || !::IsWindow(it->second.owner)) return std::nullopt;
-  const std::optional<std::string> reply = AskHook(it->second.owner, kHookMenu, request, kHookMenuReply);
-  if (!reply || reply->size() < sizeof(MenuReply)) return std::nullopt;
-  return reply;
-}
-
 namespace {
 
-MenuRequest MakeRequest(HWND sink, HMENU menu, MenuOp op, unsigned item, unsigned flags,
+MenuRequest MakeRequest(HMENU menu, MenuOp op, unsigned item, unsigned flags,
                         int max_count) {
   MenuRequest request{};
-  request.sink = HandleValue(sink);
   request.menu = HandleValue(menu);
   request.op = static_cast<std::uint32_t>(op);
   request.item = item;
@@ -480,7 +308,7 @@ Hmenu Win32WindowSystem::GetSubMenu(Hmenu menu, int position) {
   const auto record = menu_records_.find(menu);
   HWND owner = record == menu_records_.end() ? nullptr : record->second.owner;
   if (owner != nullptr && MenuPathFor(Small(owner)) == MenuPath::kThroughHook) {
-    const auto reply = AskMenu(menu, Bytes(MakeRequest(sink_, native, MenuOp::kSubMenu,
+    const auto reply = AskMenu(menu, Bytes(MakeRequest(native, MenuOp::kSubMenu,
                                                        static_cast<unsigned>(position), 0, 0)));
     if (!reply) return kNoMenu;
     return SmallMenu(reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(ReplyOf(*reply).result)),
@@ -496,7 +324,7 @@ int Win32WindowSystem::GetMenuItemCount(Hmenu menu) {
   if (record != menu_records_.end() && record->second.owner != nullptr &&
       MenuPathFor(Small(record->second.owner)) == MenuPath::kThroughHook) {
     const auto reply =
-        AskMenu(menu, Bytes(MakeRequest(sink_, native, MenuOp::kItemCount, 0, 0, 0)));
+        AskMenu(menu, Bytes(MakeRequest(native, MenuOp::kItemCount, 0, 0, 0)));
     return reply ? static_cast<int>(ReplyOf(*reply).result) : -1;
   }
   return ::GetMenuItemCount(native);
@@ -509,7 +337,7 @@ unsigned Win32WindowSystem::GetMenuItemID(Hmenu menu, int position) {
   const auto record = menu_records_.find(menu);
   if (record != menu_records_.end() && record->second.owner != nullptr &&
       MenuPathFor(Small(record->second.owner)) == MenuPath::kThroughHook) {
-    const auto reply = AskMenu(menu, Bytes(MakeRequest(sink_, native, MenuOp::kItemId,
+    const auto reply = AskMenu(menu, Bytes(MakeRequest(native, MenuOp::kItemId,
                                                        static_cast<unsigned>(position), 0, 0)));
     id = reply ? static_cast<UINT>(ReplyOf(*reply).result) : static_cast<UINT>(-1);
   } else {
@@ -528,7 +356,7 @@ int Win32WindowSystem::GetMenuString(Hmenu menu, unsigned item, char* buffer, in
   if (record != menu_records_.end() && record->second.owner != nullptr &&
       MenuPathFor(Small(record->second.owner)) == MenuPath::kThroughHook) {
     const auto reply =
-        AskMenu(menu, Bytes(MakeRequest(sink_, native, MenuOp::kString, item, flags, max_count)));
+        AskMenu(menu, Bytes(MakeRequest(native, MenuOp::kString, item, flags, max_count)));
     if (reply && ReplyOf(*reply).wrote) caption = reply->substr(sizeof(MenuReply));
   } else {
     caption = MenuItemText(native, item, flags);
@@ -539,171 +367,6 @@ int Win32WindowSystem::GetMenuString(Hmenu menu, unsigned item, char* buffer, in
   std::memcpy(buffer, caption->data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
-}
-
-// ---------------------------------------------------------------------------------------
-// The hosting side.
-
-bool Win32WindowSystem::RegisterHostClass(const std::string& class_name) {
-  if (registered_classes_.contains(class_name)) return registered_classes_[class_name];
-  WNDCLASSEXA window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.style = CS_DBLCLKS;
-  window_class.lpfnWndProc = &Win32WindowSystem::HostWindowProc;
-  window_class.hInstance = GetModuleHandleA(nullptr);
-  window_class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  window_class.lpszClassName = class_name.c_str();
-  // Another window system of this process may have registered it: the procedure is the
-  // same, and each window finds its own window system.
-  const bool ok =
-      RegisterClassExA(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  registered_classes_[class_name] = ok;
-  return ok;
-}
-
-Hwnd Win32WindowSystem::CreateWindow(const WindowDescription& description) {
-  HWND parent = nullptr;
-  if (description.parent != kNoWindow) {
-    parent = NativeWindow(description.parent);
-    if (parent == nullptr) return kNoWindow;
-  }
-  if (!RegisterHostClass(description.class_name)) return kNoWindow;
-  CreateContext context{this, description.proc
-                                  ? std::make_shared<const WindowProc>(description.proc)
-                                  : nullptr};
-  DWORD style = parent != nullptr ? (WS_CHILD | WS_CLIPSIBLINGS) : WS_OVERLAPPEDWINDOW;
-  if (description.visible) style |= WS_VISIBLE;
-  HWND hwnd = CreateWindowExA(0, description.class_name.c_str(), description.caption.c_str(),
-                              style, 0, 0, 320, 240, parent, nullptr, GetModuleHandleA(nullptr),
-                              &context);
-  if (hwnd == nullptr) return kNoWindow;
-  // A new child goes after its siblings in child order, as on the 16-bit platform; user32
-  // puts it first.
-  if (parent != nullptr) {
-    ::SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-  return Small(hwnd);
-}
-
-LRESULT CALLBACK Win32WindowSystem::HostWindowProc(HWND hwnd, UINT message, WPARAM wparam,
-                                                   LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    const auto* context = static_cast<const CreateContext*>(create->lpCreateParams);
-    if (context != nullptr) {
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(context->self));
-      context->self->hosted_[hwnd] = Hosted{context->proc, context->self->Small(hwnd)};
-    }
-    return DefWindowProcA(hwnd, message, wparam, lparam);
-  }
-  auto* self = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcA(hwnd, message, wparam, lparam);
-  return self->HandleHosted(hwnd, message, wparam, lparam);
-}
-
-LRESULT Win32WindowSystem::HandleHosted(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  const auto it = hosted_.find(hwnd);
-  if (it == hosted_.end()) return DefWindowProcA(hwnd, message, wparam, lparam);
-  const Hwnd small = it->second.small;
-  const std::shared_ptr<const WindowProc> proc = it->second.proc;
-  if (message == WM_NCDESTROY) {
-    hosted_.erase(it);
-    std::erase_if(hooks_, [small](const auto& entry) {
-      return !entry.second.remote && entry.second.target == small;
-    });
-    windows_.Forget(small);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    return DefWindowProcA(hwnd, message, wparam, lparam);
-  }
-  if (message == WM_CREATE) {
-    if (!proc) return 0;
-    return (*proc)(small, kWmCreate, 0, 0) == -1 ? -1 : 0;
-  }
-  if (message == WM_COPYDATA && copy_data_handler_ && lparam != 0 &&
-      copy_data_handler_(small, reinterpret_cast<HWND>(wparam),
-                         *reinterpret_cast<const COPYDATASTRUCT*>(lparam))) {
-    return TRUE;
-  }
-  if (message > 0xFFFF) return DefWindowProcA(hwnd, message, wparam, lparam);
-  const auto msg = static_cast<Msg>(message);
-  RunLocalHooks(small, msg, wparam, lparam);
-  if (!::IsWindow(hwnd)) return 0;
-  if (!proc) return DefWindowProcA(hwnd, message, wparam, lparam);
-  return (*proc)(small, msg, wparam, lparam);
-}
-
-bool Win32WindowSystem::DestroyWindow(Hwnd window) {
-  HWND native = NativeWindow(window);
-  return native != nullptr && ::DestroyWindow(native) != 0;
-}
-
-LResult Win32WindowSystem::DefWindowProc(Hwnd window, Msg message, WParam wparam, LParam lparam) {
-  HWND native = NativeWindow(window);
-  if (native == nullptr) return 0;
-  return DefWindowProcA(native, message, wparam, static_cast<LPARAM>(lparam));
-}
-
-std::string Win32WindowSystem::WindowCaption(Hwnd window) {
-  HWND native = NativeWindow(window);
-  if (native == nullptr) return {};
-  // The stored caption, without a WM_GETTEXT to the window's procedure.
-  wchar_t wide[1024] = {};
-  const int n = InternalGetWindowText(native, wide, 1024);
-  if (n <= 0) return {};
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, n, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide, n, text.data(), bytes, nullptr, nullptr);
-  return text;
-}
-
-Hmenu Win32WindowSystem::CreateMenu() { return SmallMenu(::CreateMenu(), nullptr); }
-
-bool Win32WindowSystem::DestroyMenu(Hmenu menu) {
-  HMENU native = NativeMenu(menu);
-  if (native == nullptr || !::IsMenu(native)) return false;
-  menus_.Forget(menu);
-  menu_records_.erase(menu);
-  return ::DestroyMenu(native) != 0;
-}
-
-bool Win32WindowSystem::AppendMenu(Hmenu menu, unsigned flags, unsigned id_or_popup,
-                                   std::string_view text) {
-  return InsertMenu(menu, static_cast<unsigned>(-1), flags, id_or_popup, text);
-}
-
-bool Win32WindowSystem::InsertMenu(Hmenu menu, unsigned position, unsigned flags,
-                                   unsigned id_or_popup, std::string_view text) {
-  HMENU native = NativeMenu(menu);
-  if (native == nullptr) return false;
-  UINT_PTR id = id_or_popup;
-  if (flags & kMfPopup) {
-    HMENU popup = NativeMenu(static_cast<Hmenu>(id_or_popup));
-    if (popup == nullptr) return false;
-    id = reinterpret_cast<UINT_PTR>(popup);
-  }
-  const std::string caption(text);
-  const int count = ::GetMenuItemCount(native);
-  const UINT at = position >= static_cast<unsigned>(std::max(count, 0)) ? static_cast<UINT>(-1)
-                                                                         : position;
-  return ::InsertMenuA(native, at, (flags & ~kMfByPosition) | MF_BYPOSITION, id,
-                       (flags & kMfSeparator) ? nullptr : caption.c_str()) != 0;
-}
-
-bool Win32WindowSystem::RemoveMenu(Hmenu menu, unsigned item, unsigned flags) {
-  HMENU native = NativeMenu(menu);
-  return native != nullptr && ::RemoveMenu(native, item, flags) != 0;
-}
-
-bool Win32WindowSystem::SetMenu(Hwnd window, Hmenu menu) {
-  HWND native = NativeWindow(window);
-  if (native == nullptr) return false;
-  HMENU native_menu = nullptr;
-  if (menu != kNoMenu) {
-    native_menu = NativeMenu(menu);
-    if (native_menu == nullptr || !::IsMenu(native_menu)) return false;
-  }
-  return ::SetMenu(native, native_menu) != 0;
 }
 
 }  // namespace zorv::win32

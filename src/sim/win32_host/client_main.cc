@@ -1,10 +1,14 @@
 // zorv-client: the simulated chat client and service on real Win32 windows, in a process
 // of their own, playing a scenario's members, mails and client events in real time.
 //
-//   zorv-client SCENARIO.toml [--events FILE] [--quiet] [--ready-event NAME] [--quit-event NAME]
+//   zorv-client SCENARIO.toml [--seed N] [--events FILE] [--quiet] [--ready-event NAME]
+//               [--quit-event NAME]
 //
 // The robot (`zorv simulate --client-process`) starts it with the two event names: it is
-// told "ready" once the client's windows are up, and ends the run through "quit".
+// told "ready" once the client's windows are up, and ends the run through "quit". Both
+// processes start their clocks at "ready", so that their records have one time base. The
+// records are written to the events file as they happen: a client killed mid-run has
+// written all it did.
 //
 // ZORV_CLIENT_FAULT, for the end-to-end checks of a client that fails mid-run: "exit@T"
 // ends the process at T seconds of its clock at once, as if it were killed; "hang@T"
@@ -28,6 +32,7 @@ namespace {
 
 struct Arguments {
   std::string scenario;
+  std::optional<long> seed;  // overrides the scenario's
   std::optional<std::string> events;
   std::optional<std::string> ready_event;
   std::optional<std::string> quit_event;
@@ -43,7 +48,13 @@ std::optional<Arguments> Parse(int argc, char** argv) {
       into = argv[++i];
       return true;
     };
-    if (arg == "--events") {
+    if (arg == "--seed") {
+      std::optional<std::string> text;
+      if (!value(text)) return std::nullopt;
+      char* end = nullptr;
+      args.seed = std::strtol(text->c_str(), &end, 10);
+      if (text->empty() || *end != '\0') return std::nullopt;
+    } else if (arg == "--events") {
       if (!value(args.events)) return std::nullopt;
     } else if (arg == "--ready-event") {
       if (!value(args.ready_event)) return std::nullopt;
@@ -61,8 +72,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
   return args;
 }
 
-// Told to quit, the client runs as long as the robot does (its clock started first); this
-// much past the scenario's end it stops anyway.
+// Told to quit, the client runs as long as the robot does; this much past the scenario's
+// end it stops anyway.
 constexpr double kQuitMargin = 60;
 
 struct Fault {
@@ -84,19 +95,20 @@ std::optional<Fault> ParseFault(const char* text) {
   return Fault{kind == "hang", seconds};
 }
 
-// Answers the robot's member-list requests for the open room.
-bool AnswerMemberRequest(zorv::sim::HostedWorld& world, const COPYDATASTRUCT& cds) {
+// Answers the robot's member-list requests for the open room, from this process's sink.
+bool AnswerMemberRequest(zorv::sim::HostedWorld& world, HWND sink, const COPYDATASTRUCT& cds) {
   using zorv::win32::MemberRequest;
-  if (cds.dwData != zorv::win32::kMemberRequest || cds.cbData < sizeof(MemberRequest)) {
+  constexpr std::size_t kProof = zorv::win32::kProofSize;
+  if (cds.dwData != zorv::win32::kMemberRequest || cds.cbData < kProof + sizeof(MemberRequest)) {
     return false;
   }
   MemberRequest request;
-  std::memcpy(&request, cds.lpData, sizeof request);
+  std::memcpy(&request, static_cast<const char*>(cds.lpData) + kProof, sizeof request);
   std::string name(request.size == 0 ? 1 : request.size, '\0');
   const int n = world.client().AOLGetList(request.position, name.data(), name.size());
   name.resize(static_cast<std::size_t>(n > 0 ? n : 0));
   zorv::win32::Win32WindowSystem::ReplyToSink(
-      reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.sink)),
+      reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.sink)), sink, cds,
       zorv::win32::kMemberReply, name, 2000);
   return true;
 }
@@ -106,7 +118,7 @@ bool AnswerMemberRequest(zorv::sim::HostedWorld& world, const COPYDATASTRUCT& cd
 int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv);
   if (!args) {
-    std::cerr << "usage: zorv-client SCENARIO.toml [--events FILE] [--quiet] "
+    std::cerr << "usage: zorv-client SCENARIO.toml [--seed N] [--events FILE] [--quiet] "
                  "[--ready-event NAME] [--quit-event NAME]\n";
     return 2;
   }
@@ -115,20 +127,39 @@ int main(int argc, char** argv) {
     std::cerr << "zorv-client: bad scenario: " << loaded.error->ToString() << "\n";
     return 2;
   }
-  const zorv::sim::Scenario scenario = std::move(*loaded.scenario);
+  zorv::sim::Scenario scenario = std::move(*loaded.scenario);
+  if (args->seed) scenario.seed = *args->seed;
 
   zorv::Settings settings;
   zorv::EventLoop loop(zorv::ClockKind::kSystem, settings);
+  std::ofstream events_out;
+  if (args->events) {
+    events_out.open(*args->events, std::ios::binary | std::ios::trunc);
+    if (!events_out) {
+      std::cerr << "zorv-client: cannot write the event stream to " << *args->events << "\n";
+      return 1;
+    }
+  }
   zorv::win32::Win32WindowSystem windows(loop);
   zorv::sim::HostedWorld world(scenario, loop, windows, windows,
                                settings.private_room_link_prefix);
-  if (!args->quiet) {
-    world.recorder().set_on_record([](const zorv::sim::EventRecorder::Record& record) {
-      std::cout << zorv::sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
-    });
+  // What the client did while it was put up, then each record as it is made.
+  if (args->events) {
+    world.recorder().WriteJsonLines(events_out);
+    events_out.flush();
+    world.recorder().StreamTo(&events_out);
   }
+  world.recorder().set_keep_records(false);
+  world.recorder().set_on_record([&](const zorv::sim::EventRecorder::Record& record) {
+    if (args->events) events_out.flush();
+    if (!args->quiet) {
+      std::cout << zorv::sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
+    }
+  });
   windows.set_copy_data_handler(
-      [&world](zorv::Hwnd, HWND, const COPYDATASTRUCT& cds) { return AnswerMemberRequest(world, cds); });
+      [&world, &windows](zorv::Hwnd, HWND, const COPYDATASTRUCT& cds) {
+        return AnswerMemberRequest(world, windows.sink(), cds);
+      });
 
   HANDLE quit = args->quit_event ? OpenEventA(SYNCHRONIZE, FALSE, args->quit_event->c_str()) : nullptr;
   // Lives as long as the loop: each look posts the next by reference to it.
@@ -157,6 +188,9 @@ int main(int argc, char** argv) {
   }
   if (args->ready_event) {
     if (HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, args->ready_event->c_str())) {
+      // The robot's clock starts as it sees this: the scenario's times are the same moments
+      // in both processes.
+      loop.RestartClock();
       SetEvent(ready);
       CloseHandle(ready);
     }
@@ -167,9 +201,9 @@ int main(int argc, char** argv) {
   loop.RunUntil(zorv::Seconds(end));
   if (quit != nullptr) CloseHandle(quit);
   if (args->events) {
-    std::ofstream out(*args->events, std::ios::binary);
-    world.recorder().WriteJsonLines(out);
-    if (!out) {
+    world.recorder().StreamTo(nullptr);
+    events_out.close();
+    if (!events_out) {
       std::cerr << "zorv-client: cannot write the event stream to " << *args->events << "\n";
       return 1;
     }

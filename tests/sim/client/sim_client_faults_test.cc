@@ -7,6 +7,8 @@
 #include "client_world.h"
 #include "mail_steps.h"
 #include "sim/client/reactor.h"
+#include "sim/hosted_world.h"
+#include "sim/sim_window_system.h"
 
 namespace zorv::sim::testing {
 namespace {
@@ -34,6 +36,23 @@ TEST(SimClientFaultsTest, EachKindStaysShutAlone) {
   EXPECT_EQ(w.driver.WaitForChild("Get a Member's Profile", 10), kNoWindow);
   EXPECT_TRUE(w.driver.RunMenu("&Mail", "Read &Incoming FlashMail"));
   EXPECT_EQ(w.driver.WaitForChild("Incoming FlashMail", 10), kNoWindow);
+}
+
+// The client a process of its own hosts plays the scenario's faults as the in-process one.
+TEST(SimClientFaultsTest, AHostedClientKeepsTheScenariosFaults) {
+  Settings settings;
+  EventLoop loop{ClockKind::kVirtual, settings};
+  SimWindowSystem windows(loop);
+  Scenario scenario = NeverOpening({"mailbox"});
+  scenario.client->spike_chance = 1;
+  scenario.client->spike_latency = 20;
+  HostedWorld world(scenario, loop, windows, windows);
+  ClientDriver driver(windows, loop);
+  EXPECT_TRUE(driver.RunMenu("&Mail", "&Compose Mail"));
+  EXPECT_EQ(driver.WaitForChild("Subject:", 10), kNoWindow);  // every reaction spikes
+  EXPECT_NE(driver.WaitForChild("Subject:", 30), kNoWindow);
+  EXPECT_TRUE(driver.RunMenu("&Mail", "Read &Incoming FlashMail"));
+  EXPECT_EQ(driver.WaitForChild("Incoming FlashMail", 60), kNoWindow);
 }
 
 TEST(SimClientFaultsTest, SpikesDelaySomeReactionsAndKeepTheOrder) {

@@ -1,0 +1,223 @@
+#include "platform/win32/win32_window_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <utility>
+
+#include "platform/win32/cross_process.h"
+#include "platform/win32/hook_protocol.h"
+
+// The cross-process channel: WM_COPYDATA and the hook request message between the robot,
+// the hook library in the client's process and the client host.
+namespace zorv::win32 {
+
+namespace {
+
+// A secret no other process can guess: 64 bits of the system's randomness.
+std::uint64_t NewSecret() {
+  std::random_device random;
+  std::uint64_t secret = 0;
+  while (secret == 0) secret = (std::uint64_t{random()} << 32) ^ random();
+  return secret;
+}
+
+// The hook library beside this program, unless a path is given.
+std::string HookLibraryPath(const std::string& name) {
+  if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos) return name;
+  char path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string dir(path, n);
+  const std::size_t slash = dir.find_last_of("\\/");
+  return slash == std::string::npos ? name : dir.substr(0, slash + 1) + name;
+}
+
+}  // namespace
+
+bool Win32WindowSystem::SendCopyData(HWND window, std::uintptr_t kind, const std::string& data) {
+  COPYDATASTRUCT cds{};
+  cds.dwData = kind;
+  cds.cbData = static_cast<DWORD>(data.size());
+  cds.lpData = const_cast<char*>(data.data());
+  const SendResult sent = SendWithTimeout(window, WM_COPYDATA, reinterpret_cast<WPARAM>(sink_),
+                                          reinterpret_cast<LPARAM>(&cds), options_.send_timeout_ms);
+  if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
+  if (sent.outcome == SendOutcome::kAnswered) client_silent_ = false;
+  return sent.outcome == SendOutcome::kAnswered;
+}
+
+std::optional<std::string> Win32WindowSystem::Ask(HWND window, std::uintptr_t kind,
+                                                  const std::string& data,
+                                                  std::uintptr_t reply_kind) {
+  reply_.reset();
+  const std::uint64_t proof = NewSecret();
+  pending_ = PendingAsk{reply_kind, proof, ProcessOf(window)};
+  SendCopyData(window, kind, Bytes(proof) + data);
+  pending_.reset();
+  std::optional<std::string> answer = std::move(reply_);
+  reply_.reset();
+  return answer;
+}
+
+std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_t kind,
+                                                      const std::string& data,
+                                                      std::uintptr_t reply_kind) {
+  reply_.reset();
+  const Attachment* attachment = AttachmentOf(window);
+  if (attachment == nullptr) return std::nullopt;
+  const std::string request = Bytes(attachment->secret) + data;
+  RemoteBuffer buffer(attachment->process, request.size());
+  if (!buffer.Write(request.data(), request.size())) return std::nullopt;
+  if (reply_kind != 0) pending_ = PendingAsk{reply_kind, attachment->secret, attachment->process};
+  const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, buffer.address(),
+                                          options_.send_timeout_ms);
+  pending_.reset();
+  if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
+  if (sent.outcome == SendOutcome::kAnswered) client_silent_ = false;
+  std::optional<std::string> answer = std::move(reply_);
+  reply_.reset();
+  return answer;
+}
+
+void Win32WindowSystem::ReplyToSink(HWND sink, HWND from, const COPYDATASTRUCT& request,
+                                    std::uintptr_t kind, const std::string& data,
+                                    unsigned timeout_ms) {
+  const std::string answer = Bytes(ProofOf(request.lpData, request.cbData)) + data;
+  COPYDATASTRUCT cds{};
+  cds.dwData = kind;
+  cds.cbData = static_cast<DWORD>(answer.size());
+  cds.lpData = const_cast<char*>(answer.data());
+  // The asker waits in its own send to this process: it counts as hung, yet answers.
+  SendWithTimeout(sink, WM_COPYDATA, reinterpret_cast<WPARAM>(from),
+                  reinterpret_cast<LPARAM>(&cds), timeout_ms, false);
+}
+
+LRESULT CALLBACK Win32WindowSystem::SinkWindowProc(HWND hwnd, UINT message, WPARAM wparam,
+                                                   LPARAM lparam) {
+  auto* self = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (self != nullptr && message == WM_COPYDATA && lparam != 0) {
+    return self->HandleSink(reinterpret_cast<HWND>(wparam),
+                            *reinterpret_cast<const COPYDATASTRUCT*>(lparam));
+  }
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+void Win32WindowSystem::Reject() {
+  if (rejected_++ == 0 && on_note_) {
+    on_note_("A message that did not come from the chat client was ignored.");
+  }
+}
+
+const Win32WindowSystem::Attachment* Win32WindowSystem::AttachmentOf(HWND window) const {
+  const auto it = remote_hooks_.find(GetWindowThreadProcessId(window, nullptr));
+  return it == remote_hooks_.end() ? nullptr : &it->second;
+}
+
+LRESULT Win32WindowSystem::HandleSink(HWND from, const COPYDATASTRUCT& cds) {
+  const char* data = static_cast<const char*>(cds.lpData);
+  const std::size_t size = data == nullptr ? 0 : cds.cbData;
+  const ChannelProof proof = ProofOf(data, size);
+  if (cds.dwData == kHookHit) {
+    if (!TakeHit(from, data, size)) Reject();
+    return TRUE;
+  }
+  // An answer: of the request under way, with its proof, from the process asked. The
+  // hook's answer to a request that gave up waiting comes late, and is let go quietly.
+  const Attachment* late = from == nullptr ? nullptr : AttachmentOf(from);
+  if (!pending_ && late != nullptr && proof == late->secret && ProcessOf(from) == late->process) {
+    return TRUE;
+  }
+  if (!pending_ || cds.dwData != pending_->kind || proof != pending_->proof ||
+      from == nullptr || ProcessOf(from) != pending_->process) {
+    Reject();
+    return TRUE;
+  }
+  reply_ = std::string(data + kProofSize, size - kProofSize);
+  pending_.reset();
+  return TRUE;
+}
+
+bool Win32WindowSystem::TakeHit(HWND from, const char* data, std::size_t size) {
+  if (size < kProofSize + sizeof(HookHit)) return false;
+  HookHit hit;
+  std::memcpy(&hit, data + kProofSize, sizeof hit);
+  const auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(hit.window));
+  // The hook sends from the watched window itself, with the secret of its thread's attach.
+  const Attachment* attachment = AttachmentOf(window);
+  if (attachment == nullptr || from != window || ProofOf(data, size) != attachment->secret ||
+      ProcessOf(from) != attachment->process) {
+    return false;
+  }
+  const Hwnd small = windows_.Find(reinterpret_cast<NativeHandles::Native>(window));
+  if (small == kNoWindow) return true;
+  const std::size_t head = kProofSize + sizeof hit;
+  const std::string text(data + head, size - head);
+  std::vector<std::shared_ptr<const MessageHookFn>> due;
+  for (const auto& [id, hook] : hooks_) {
+    if (hook.remote && hook.native == window &&
+        (hook.messages.empty() ||
+         std::ranges::find(hook.messages, static_cast<Msg>(hit.message)) != hook.messages.end())) {
+      due.push_back(hook.fn);
+    }
+  }
+  for (const auto& fn : due) {
+    (*fn)(small, static_cast<Msg>(hit.message), static_cast<WParam>(hit.wparam),
+          hit.has_text ? reinterpret_cast<LParam>(text.c_str()) : 0);
+  }
+  return true;
+}
+
+bool Win32WindowSystem::EnsureRemoteHook(HWND window) {
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  if (remote_hooks_.contains(thread)) return true;
+  if (hook_module_ == nullptr) {
+    hook_module_ = LoadLibraryA(HookLibraryPath(options_.hook_library).c_str());
+    if (hook_module_ == nullptr) return false;
+    hook_proc_ = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(hook_module_, "ZorvCallWndProc")));
+  }
+  if (hook_proc_ == nullptr) return false;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, hook_proc_, hook_module_, thread);
+  if (hook == nullptr) return false;
+  // The hook library, loaded into the client by this first request, takes the secret
+  // that every later request and every hit and answer carries.
+  remote_hooks_[thread] = Attachment{hook, ProcessOf(window), NewSecret()};
+  HookAttach attach{};
+  attach.sink = HandleValue(sink_);
+  AskHook(window, kHookAttach, Bytes(attach), 0);
+  return true;
+}
+
+void Win32WindowSystem::UpdateRemoteWatch(HWND window) {
+  std::vector<Msg> messages;
+  bool every = false;
+  bool any = false;
+  for (const auto& [id, hook] : hooks_) {
+    if (!hook.remote || hook.native != window) continue;
+    any = true;
+    if (hook.messages.empty()) every = true;
+    for (Msg m : hook.messages) {
+      if (std::ranges::find(messages, m) == messages.end()) messages.push_back(m);
+    }
+  }
+  if (!any) {
+    AskHook(window, kHookUnwatch, {}, 0);
+    return;
+  }
+  HookWatch watch{};
+  if (!every && static_cast<int>(messages.size()) <= kMaxPackedMessages) {
+    watch.count = static_cast<std::uint32_t>(messages.size());
+    std::copy(messages.begin(), messages.end(), watch.messages);
+  }
+  AskHook(window, kHookWatch, Bytes(watch), 0);
+}
+
+std::optional<std::string> Win32WindowSystem::AskMenu(Hmenu menu, const std::string& request) {
+  const auto it = menu_records_.find(menu);
+  if (it == menu_records_.end() || !::IsWindow(it->second.owner)) return std::nullopt;
+  const std::optional<std::string> reply = AskHook(it->second.owner, kHookMenu, request, kHookMenuReply);
+  if (!reply || reply->size() < sizeof(MenuReply)) return std::nullopt;
+  return reply;
+}
+
+}  // namespace zorv::win32
