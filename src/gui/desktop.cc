@@ -86,6 +86,8 @@ void Desktop::Open(sim::SimWorld& world, const std::vector<Form*>& forms,
     viewer->AddRecord(record);
   });
   QtFrontEnd& front_end = *p.front_end;
+  // The robot and the world share the loop: a person's box waits through it.
+  front_end.set_event_loop(&world.loop());
   front_end.on_message_box = [&world](std::string_view title, std::string_view text,
                                       MessageBoxIcon icon) {
     world.recorder().MessageBox(std::string(title), std::string(text), IconName(icon));
@@ -133,6 +135,7 @@ void Desktop::Run(EventLoop& loop) {
 void Desktop::Close() {
   Parts& p = *parts_;
   p.front_end->RemoveForms();
+  p.front_end->set_event_loop(nullptr);
   p.front_end->on_note = nullptr;
   p.front_end->on_message_box = nullptr;
   p.front_end->on_sound = nullptr;

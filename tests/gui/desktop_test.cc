@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -99,6 +101,10 @@ menu = "Roombuster"
 at = 36
 type = "Bust.Text1"
 text = "vip room"
+[[event]]
+at = 40
+who = "Bob"
+say = "anyone here?"
 )";
 
 class QtFrontEndDesktopTest : public ::testing::Test {
@@ -336,6 +342,35 @@ TEST_F(QtFrontEndDesktopTest, DarkBlueBoxesAreWhiteOnDarkBlue) {
   const QImage buster = FormShot(robot().bust.form, "room_buster_box");
   const QRect text1 = PixelRect(robot().bust.Text1);
   EXPECT_EQ(buster.pixel(text1.right() - 4, text1.top() + 3) & 0xffffff, kDarkBlueBox & 0xffffff);
+}
+
+// A box a person's pick opens holds the handler that opened it until OK, and nothing else:
+// the timeline's operator actions, the members and the client go on meanwhile.
+TEST_F(QtFrontEndDesktopTest, APersonsBoxHoldsOnlyItsOwnHandler) {
+  double help_returned_at = -1;
+  At(31, [&] {
+    robot().menu_form.sdfhdf.Click();  // Help, picked by a person: not a scripted action
+    help_returned_at = loop_.NowSeconds();
+  });
+  At(41, [&] {
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible()) {
+        box = found;
+      }
+    }
+    ASSERT_NE(box, nullptr) << "the help box is up";
+    EXPECT_EQ(box->windowTitle(), QString("Zorv Server"));
+    EXPECT_LT(help_returned_at, 0) << "the handler waits for OK";
+    EXPECT_TRUE(robot().bust.form.visible) << "the room buster scripted for 35 s opened";
+    const std::vector<nlohmann::json> lines = run_->world().recorder().OfType("room");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["who"], "Bob");
+    EXPECT_NEAR(lines.back()["t"].get<double>(), 40, 0.2) << "Bob spoke on time";
+    box->button(QMessageBox::Ok)->click();
+  });
+  RunTo(42);
+  EXPECT_NEAR(help_returned_at, 41, 0.1);
 }
 
 }  // namespace
