@@ -31,6 +31,7 @@
 #include "gui/qt_front_end.h"
 #include "gui/qt_test_application.h"
 #include "gui/skin.h"
+#include "gui/text_fit.h"
 #include "gui/twips.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -189,6 +190,7 @@ class QtFrontEndDesktopTest : public ::testing::Test {
     QWidget* window = front_end().WindowOf(form);
     EXPECT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible()) << name.toStdString();
+    EXPECT_EQ(CutLabels(*window), std::vector<std::string>()) << name.toStdString();
     return Shot(*window, name);
   }
   // The pixel at the top-left corner of a control, as the window draws it.
@@ -284,6 +286,7 @@ TEST_F(QtFrontEndDesktopTest, EveryWindowLeavesAScreenshot) {
   FormShot(robot().bust.form, "room_buster");
   Shot(*desktop_.viewer(), "viewer");
   Shot(screen, "client_screen");
+  EXPECT_EQ(CutLabels(screen), std::vector<std::string>()) << "the client's screen";
   if (OnRealScreen()) {
     QApplication::processEvents();
     const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -342,6 +345,49 @@ TEST_F(QtFrontEndDesktopTest, DarkBlueBoxesAreWhiteOnDarkBlue) {
   const QImage buster = FormShot(robot().bust.form, "room_buster_box");
   const QRect text1 = PixelRect(robot().bust.Text1);
   EXPECT_EQ(buster.pixel(text1.right() - 4, text1.top() + 3) & 0xffffff, kDarkBlueBox & 0xffffff);
+}
+
+// The captions a label takes later fit it as well as the first.
+TEST_F(QtFrontEndDesktopTest, LaterCaptionsFitTheirLabels) {
+  QWidget* server = front_end().WindowOf(robot().server.form);
+  ASSERT_NE(server, nullptr);
+  for (const char* caption : {"Click me to add room", "   Click name to ignore"}) {
+    robot().server.Label8.caption = caption;
+    front_end().Refresh();
+    EXPECT_EQ(CutLabels(*server), std::vector<std::string>()) << caption;
+  }
+  robot().server.Label6.visible = false;
+  robot().server.Label7.visible = false;
+  robot().server.Label21.visible = true;  // while the mail list is built
+  front_end().Refresh();
+  EXPECT_EQ(CutLabels(*server), std::vector<std::string>());
+}
+
+// The chat console and the customize window: a dialog border with an empty caption and a
+// close button alone, which closes them as their own controls do.
+TEST_F(QtFrontEndDesktopTest, DialogBorderedWindowsCloseFromTheDesktop) {
+  const auto expect_dialog_border = [&](const Form& form) {
+    QWidget* window = front_end().WindowOf(form);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible()) << form.name();
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << form.name();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << form.name();
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        << form.name();
+    EXPECT_EQ(window->windowTitle().trimmed(), QString()) << form.name();
+    window->close();
+  };
+  RunTo(8);
+  expect_dialog_border(robot().chat.form);
+  EXPECT_FALSE(robot().chat.form.visible);
+  EXPECT_FALSE(robot().flags.ChatWindowOpen);
+  RunTo(31);
+  const std::string disclaimer = robot().server.Text1.text;
+  robot().heeh.Text1.text = "not applied";
+  expect_dialog_border(robot().heeh.form);
+  EXPECT_FALSE(robot().heeh.form.visible);
+  EXPECT_EQ(robot().server.Text1.text, disclaimer);
 }
 
 // A box a person's pick opens holds the handler that opened it until OK, and nothing else:
