@@ -299,12 +299,17 @@ TEST_F(QtFrontEndDesktopTest, MainWindowIsOnTheScreenWhereItsLayoutSays) {
   if (!OnRealScreen()) GTEST_SKIP() << "needs a real X server";
   QWidget* window = front_end().WindowOf(robot().server.form);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  QApplication::processEvents();
-  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
   const Form& form = robot().server.form;
   const QRect button = PixelRect(robot().server.Picture1);
   const QPoint corner(TwipsToPixels(form.left) + button.left() + 1,
                       TwipsToPixels(form.top) + button.top());
+  // Exposed is not yet drawn: on a busy machine X may show the paint some time later.
+  QImage screen;
+  const bool drawn = QTest::qWaitFor([&] {
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    return (screen.pixel(corner) & 0xffffff) == kButtonLight;
+  }, 20000);
+  EXPECT_TRUE(drawn);
   EXPECT_EQ(screen.pixel(corner) & 0xffffff, kButtonLight);
   EXPECT_NE(screen.pixel(corner - QPoint(0, 2)) & 0xffffff, kButtonLight);
 }

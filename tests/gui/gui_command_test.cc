@@ -41,11 +41,15 @@ TEST_F(QtFrontEndCommandTest, MissingDataDirectoryIsMadeForTheWorkingFiles) {
   GuiCommandOptions options;
   options.scenario_path = scenario.string();
   options.data_dir = (dir / "new" / "data").string();
-  QTimer::singleShot(2500, [] {
+  // Closed once the list is written, however slow the machine.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!fs::is_regular_file(dir / "new" / "data" / "zorv.tmp")) return;
     for (QWidget* window : QApplication::topLevelWidgets()) {
       if (window->windowTitle() == "Zorv - the simulated chat client") window->close();
     }
   });
+  poll.start(50);
   EXPECT_EQ(RunGuiCommand(options), 0);
   EXPECT_TRUE(fs::is_regular_file(dir / "new" / "data" / "zorv.tmp"));
   fs::remove_all(dir);
