@@ -45,8 +45,8 @@ class Desktop {
 
   // Gives each form a window (shown as the form says) and makes the viewer and the
   // client's screen for `world`, not shown yet. The world's records go to the viewer, one
-  // readable line each to the standard output, and then to on_record. The forms and the world must outlive
-  // the desktop, or Close be called first.
+  // readable line each to the standard output, and then to on_record. The forms and the
+  // world must outlive the desktop, or Close be called first.
   void Open(sim::SimWorld& world, const std::vector<Form*>& forms,
             std::vector<const Form*> keep_clear);
   // Shows the viewer and the client's screen (once) where nothing covers anything: clear

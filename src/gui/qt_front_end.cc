@@ -228,7 +228,8 @@ void QtFrontEnd::PopupPersonMenu(Form& owner, MenuItem& menu) {
   const std::map<const QAction*, MenuItem*> actions = BuildMenu(menu, *qmenu);
   auto picked = std::make_shared<const QAction*>(nullptr);
   auto closed = std::make_shared<bool>(false);
-  QObject::connect(qmenu, &QMenu::triggered, qmenu, [picked](QAction* action) { *picked = action; });
+  QObject::connect(qmenu, &QMenu::triggered, qmenu,
+                   [picked](QAction* action) { *picked = action; });
   // A pick hides the menu and then triggers its action, both inside the one release.
   QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [closed] { *closed = true; });
   qmenu->popup(QCursor::pos());
