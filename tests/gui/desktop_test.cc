@@ -108,6 +108,10 @@ who = "Bob"
 say = "anyone here?"
 )";
 
+// How long X may take to show a window or a paint: long, for a sanitizer build on a busy
+// machine; the waits end as soon as it has.
+constexpr int kXWaitMs = 60'000;
+
 class QtFrontEndDesktopTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication(); }
@@ -176,12 +180,15 @@ class QtFrontEndDesktopTest : public ::testing::Test {
     QDir().mkpath(dir);
     return dir + "/" + name + ".png";
   }
-  // A picture of the widget as drawn (on a real screen: after X has shown it), saved.
+  // A picture of the widget as drawn (on a real screen: after X has shown it), saved. A
+  // pop-up menu is taken at once: any event processed meanwhile may close and delete it
+  // (a late focus change from X closes pop-ups), and it draws itself for the picture.
   static QImage Shot(QWidget& widget, const QString& name) {
-    if (OnRealScreen() && widget.isWindow()) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    const bool popup = widget.windowType() == Qt::Popup;
+    if (OnRealScreen() && widget.isWindow() && !popup) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget, kXWaitMs));
     }
-    QApplication::processEvents();
+    if (!popup) QApplication::processEvents();
     const QImage image = widget.grab().toImage();
     EXPECT_TRUE(image.save(ShotPath(name))) << name.toStdString();
     return image;
@@ -298,7 +305,7 @@ TEST_F(QtFrontEndDesktopTest, EveryWindowLeavesAScreenshot) {
 TEST_F(QtFrontEndDesktopTest, MainWindowIsOnTheScreenWhereItsLayoutSays) {
   if (!OnRealScreen()) GTEST_SKIP() << "needs a real X server";
   QWidget* window = front_end().WindowOf(robot().server.form);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kXWaitMs));
   const Form& form = robot().server.form;
   const QRect button = PixelRect(robot().server.Picture1);
   const QPoint corner(TwipsToPixels(form.left) + button.left() + 1,
@@ -308,7 +315,7 @@ TEST_F(QtFrontEndDesktopTest, MainWindowIsOnTheScreenWhereItsLayoutSays) {
   const bool drawn = QTest::qWaitFor([&] {
     screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     return (screen.pixel(corner) & 0xffffff) == kButtonLight;
-  }, 20000);
+  }, kXWaitMs);
   EXPECT_TRUE(drawn);
   EXPECT_EQ(screen.pixel(corner) & 0xffffff, kButtonLight);
   EXPECT_NE(screen.pixel(corner - QPoint(0, 2)) & 0xffffff, kButtonLight);
