@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
 
 #include "app/gui_command.h"
 #include "app/scenario_folders.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.data_dir, "Where the robot's working files go");
   app.add_option("--seed", options.seed, "Seed of the client's latencies (overrides the file)")
       ->check(zorv::WholeNumberIn(0, 0x7FFF'FFFF'FFFF'FFFFLL));
-  app.set_version_flag("--version", ZORV_VERSION);
+  app.set_version_flag("--version", std::string("zorv ") + ZORV_VERSION);
   app.allow_windows_style_options(false);
   try {
     app.parse(argc, argv);
