@@ -19,6 +19,10 @@ add_custom_target(zorv_compressed_docs ALL
   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/zorv.1.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 
 install(TARGETS zorv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# `zorv gui` runs the front end from zorv's own folder.
+if(TARGET zorv-gui)
+  install(TARGETS zorv-gui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(DIRECTORY scenarios/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zorv/scenarios
   FILES_MATCHING PATTERN "*.toml")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zorv.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -31,7 +35,10 @@ install(FILES ${ZORV_PACKAGING_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/change
 # The installed program finds its scenarios from its own folder, wherever the prefix is.
 file(RELATIVE_PATH ZORV_BIN_TO_SCENARIOS "/prefix/${CMAKE_INSTALL_BINDIR}"
   "/prefix/${CMAKE_INSTALL_DATADIR}/zorv/scenarios")
-target_compile_definitions(zorv PRIVATE ZORV_INSTALLED_SCENARIO_DIR="${ZORV_BIN_TO_SCENARIOS}")
+foreach(target zorv zorv_app)
+  target_compile_definitions(${target} PRIVATE
+    ZORV_INSTALLED_SCENARIO_DIR="${ZORV_BIN_TO_SCENARIOS}")
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorv)

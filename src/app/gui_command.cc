@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "app/data_dir.h"
+#include "app/output_paths.h"
 #include "app/robot_world.h"
+#include "app/run_outputs.h"
 #include "gui/desktop.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -20,13 +22,25 @@ std::vector<Form*> DesktopForms(Robot& robot) {
 }
 
 int RunGuiCommand(const GuiCommandOptions& options) {
+  SimulationOptions paths;  // the outputs are checked as a simulation's are
+  paths.scenario_path = options.scenario_path;
+  paths.events_path = options.events_path;
+  paths.state_path = options.state_path;
+  paths.data_dir = options.data_dir;
+  if (const std::optional<std::string> collision = OutputCollision(paths)) {
+    std::cerr << "zorv: " << *collision << "\n";
+    return 2;
+  }
+  RunOutputs outputs(options.events_path, options.state_path);
   std::optional<sim::Scenario> scenario = LoadScenarioOrReport(options.scenario_path, std::cerr);
   if (!scenario) return 2;
+  if (options.seed) scenario->seed = *options.seed;
   Settings settings;
   if (options.data_dir) {
     settings.data_dir = *options.data_dir;
     if (!MakeDataDir(*options.data_dir, std::cerr)) return 1;
   }
+  if (!gui::Desktop::CanOpen(std::cerr)) return 1;
 
   gui::Desktop desktop;
   EventLoop loop(ClockKind::kSystem, settings);
@@ -34,13 +48,19 @@ int RunGuiCommand(const GuiCommandOptions& options) {
   Robot& robot = run.robot();
   // The main window and the status window that docks against it keep their places.
   desktop.Open(run.world(), DesktopForms(robot), {&robot.server.form, &robot.form3.form});
+  desktop.on_record = [&outputs](const sim::EventRecorder::Record& record) {
+    outputs.Count(record);
+  };
+  outputs.StartStream(run.world().recorder());
   run.on_loaded = [&desktop] { desktop.ShowWorldWindows(); };
   run.on_action_begin = [&desktop] { desktop.BeginScriptedAction(); };
   run.on_action_end = [&desktop] { desktop.EndScriptedAction(); };
   run.PostStart();
   desktop.Run(loop);
+  // The program ends: by the robot's Exit or by the viewer's closing.
+  run.world().recorder().End("exit");
   desktop.Close();
-  return 0;
+  return outputs.Finish(run.world().recorder(), robot, loop.NowSeconds(), "exit") ? 0 : 1;
 }
 
 }  // namespace zorv

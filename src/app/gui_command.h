@@ -12,14 +12,19 @@ class Robot;
 
 struct GuiCommandOptions {
   std::string scenario_path;
+  std::optional<std::string> events_path;
+  std::optional<std::string> state_path;
   std::optional<std::string> data_dir;
+  std::optional<long> seed;  // overrides the scenario's
 };
 
 // `zorv gui`: runs the scenario's world and the robot in real time with the robot's
 // windows on the desktop, and the viewer and the client's screen beside them, until the
 // robot exits or the viewer is closed (the scenario's duration does not end it). Scripted
-// operator actions never wait for a person. Returns the exit code: 0; 2 for a bad
-// scenario; 1 when the data directory cannot be made.
+// operator actions never wait for a person. Leaves the event stream, the state dump and the
+// summary line as `zorv simulate` does (the run ends by "exit"). Returns the exit code: 0;
+// 2 for a bad scenario or one file named for both outputs; 1 when there is no display, the
+// data directory cannot be made or an output cannot be written.
 int RunGuiCommand(const GuiCommandOptions& options);
 
 // The robot's forms that have windows on the desktop: all but the hidden carrier of the

@@ -8,17 +8,16 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/data_dir.h"
+#include "app/front_end_program.h"
 #include "app/scenario_folders.h"
 #include "app/simulation_run.h"
 #ifndef _WIN32
 #include "app/soak/soak_run.h"  // runs its seeds in child processes: POSIX only
-#endif
-#ifdef ZORV_HAVE_GUI
-#include "app/gui_command.h"
 #endif
 
 #ifndef ZORV_VERSION
@@ -99,13 +98,9 @@ int main(int argc, char** argv) {
   CLI::App* list_scenarios =
       app.add_subcommand("list-scenarios", "List the bundled scenarios `simulate` runs by name");
 
-  std::string gui_scenario;
-  std::optional<std::string> gui_data_dir;
-  CLI::App* gui = app.add_subcommand(
+  // Listed here; run by zorv-gui, which takes its arguments.
+  app.add_subcommand(
       "gui", "The robot's windows on the desktop, in real time, against the simulated client");
-  gui->add_option("scenario", gui_scenario, "The scenario file (TOML); the bundled demo if none");
-  gui->add_option("--data-dir", gui_data_dir, "Where the robot's working files go");
-  gui->set_version_flag("--version", ZORV_VERSION);
 
 #ifndef _WIN32
   zorv::soak::SoakOptions soak_options;
@@ -126,6 +121,10 @@ int main(int argc, char** argv) {
   soak->add_flag("--worker", soak_options.worker)->group("");  // a child's own runs
 #endif
 
+  // The desktop front end is a program of its own: only it loads Qt.
+  if (argc >= 2 && std::string_view(argv[1]) == "gui") {
+    return zorv::RunFrontEndProgram(argv[0], argc - 2, argv + 2);
+  }
   if (const std::optional<int> stop = zorv::ParseCommandLine(app, argc, argv, ZORV_VERSION)) {
     return *stop;
   }
@@ -157,17 +156,6 @@ int main(int argc, char** argv) {
       demo_options.data_dir = scratch->path();
     }
     return zorv::RunSimulation(demo_options);
-  }
-  if (*gui) {
-#ifdef ZORV_HAVE_GUI
-    zorv::GuiCommandOptions options;
-    options.scenario_path = gui_scenario.empty() ? DemoScenarioPath(argv[0]) : gui_scenario;
-    options.data_dir = gui_data_dir;
-    return zorv::RunGuiCommand(options);
-#else
-    std::cerr << "zorv: this build has no desktop front end; use `zorv simulate`.\n";
-    return 1;
-#endif
   }
   return 0;
 }

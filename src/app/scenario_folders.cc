@@ -5,6 +5,14 @@
 #include <fstream>
 #include <system_error>
 
+#ifndef ZORV_SCENARIO_DIR
+#define ZORV_SCENARIO_DIR "scenarios"
+#endif
+// Where an installed program's scenarios are, from its bin folder.
+#ifndef ZORV_INSTALLED_SCENARIO_DIR
+#define ZORV_INSTALLED_SCENARIO_DIR "../share/zorv/scenarios"
+#endif
+
 namespace zorv {
 
 namespace fs = std::filesystem;
@@ -72,6 +80,11 @@ std::vector<BundledScenario> ListScenarios(const std::string& folder) {
   std::sort(found.begin(), found.end(),
             [](const BundledScenario& a, const BundledScenario& b) { return a.name < b.name; });
   return found;
+}
+
+std::string BundledScenarioPath(const char* argv0, const std::string& name) {
+  return FindBundledScenario(ExecutablePath(argv0), name,
+                             {"scenarios", ZORV_INSTALLED_SCENARIO_DIR, ZORV_SCENARIO_DIR});
 }
 
 }  // namespace zorv

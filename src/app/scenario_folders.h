@@ -28,5 +28,8 @@ struct BundledScenario {
 
 // The scenarios in `folder`, by name.
 std::vector<BundledScenario> ListScenarios(const std::string& folder);
+// A scenario bundled with the program ("demo.toml"): beside the executable's folder in
+// "scenarios", in the installed data folder, else in the source tree's.
+std::string BundledScenarioPath(const char* argv0, const std::string& name);
 
 }  // namespace zorv

@@ -31,6 +31,9 @@ class Form {
   bool visible = false;
   bool topmost = false;
   WindowState window_state = WindowState::kNormal;
+  // The desktop's close button (a dialog border's); the handler hides the window if it
+  // will. Null: closing from the desktop is refused.
+  std::function<void()> on_close;
 
   // Adds a control of type T named `name`; names are unique within a form.
   template <typename T>

@@ -61,6 +61,7 @@ class ViewBase : public ControlView {
  public:
   ViewBase(Control& control, QWidget* widget) : control_(control), widget_(widget) {
     widget_->setMouseTracking(true);
+    widget_->setObjectName(QString::fromStdString(control.name()));
   }
   Control& control() override { return control_; }
   QWidget& widget() override { return *widget_; }

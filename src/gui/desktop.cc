@@ -1,5 +1,6 @@
 #include "gui/desktop.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -24,6 +25,27 @@ constexpr int kShowWorldWindowsAfterMs = 3000;
 constexpr QSize kFrameAllowance(8, 32);
 constexpr QSize kSmallestWorldWindow(200, 150);
 
+void TellNoDisplay(std::ostream& err, const std::string& why) {
+  err << "zorv: `zorv gui` needs a display: " << why << ".\n"
+      << "zorv: run it on a virtual one:  xvfb-run -a zorv gui [SCENARIO.toml]\n"
+      << "zorv: or without windows:       zorv simulate SCENARIO.toml\n";
+}
+
+// Qt ends the process when its platform cannot start (a display that cannot be reached):
+// said in the program's words instead, with exit status 1.
+void NoDisplayMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+  if (type != QtFatalMsg) {
+    std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
+    return;
+  }
+  const QByteArray display = qgetenv("DISPLAY");
+  TellNoDisplay(std::cerr, display.isEmpty() ? "the windowing system cannot be reached"
+                                             : "cannot open the display " + display.toStdString());
+  std::cerr << std::flush;
+  std::_Exit(1);
+}
+
 const char* IconName(MessageBoxIcon icon) {
   return icon == MessageBoxIcon::kStop ? "stop" : "information";
 }
@@ -40,7 +62,9 @@ void PlaceAndShow(QWidget& window, const QRect& frame) {
 struct Desktop::Parts {
   Parts() {
     if (QApplication::instance() == nullptr) {
+      const QtMessageHandler before = qInstallMessageHandler(NoDisplayMessageHandler);
       application = std::make_unique<QApplication>(argc, argv);
+      qInstallMessageHandler(before);
       QApplication::setApplicationName("zorv");
     }
     front_end = std::make_unique<QtFrontEnd>();
@@ -58,6 +82,18 @@ struct Desktop::Parts {
   std::vector<const Form*> keep_clear;
   bool world_windows_shown = false;
 };
+
+bool Desktop::CanOpen(std::ostream& err) {
+  if (QApplication::instance() != nullptr) return true;
+  // A platform chosen by hand may need no display (offscreen, vnc).
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (!platform.isEmpty() && platform != "xcb" && !platform.startsWith("wayland")) return true;
+  if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    return true;
+  }
+  TellNoDisplay(err, "DISPLAY is not set");
+  return false;
+}
 
 Desktop::Desktop() : parts_(std::make_unique<Parts>()) {}
 
@@ -81,11 +117,14 @@ void Desktop::Open(sim::SimWorld& world, const std::vector<Form*>& forms,
   p.viewer = std::make_unique<WorldViewer>(world);
   p.client_screen = std::make_unique<ClientScreen>(world);
   WorldViewer* viewer = p.viewer.get();
-  world.recorder().set_on_record([viewer](const sim::EventRecorder::Record& record) {
+  world.recorder().set_on_record([this, viewer](const sim::EventRecorder::Record& record) {
     std::cout << sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
     viewer->AddRecord(record);
+    if (on_record) on_record(record);
   });
   QtFrontEnd& front_end = *p.front_end;
+  // The robot and the world share the loop: a person's box waits through it.
+  front_end.set_event_loop(&world.loop());
   front_end.on_message_box = [&world](std::string_view title, std::string_view text,
                                       MessageBoxIcon icon) {
     world.recorder().MessageBox(std::string(title), std::string(text), IconName(icon));
@@ -133,6 +172,7 @@ void Desktop::Run(EventLoop& loop) {
 void Desktop::Close() {
   Parts& p = *parts_;
   p.front_end->RemoveForms();
+  p.front_end->set_event_loop(nullptr);
   p.front_end->on_note = nullptr;
   p.front_end->on_message_box = nullptr;
   p.front_end->on_sound = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "forms/form.h"
@@ -21,6 +23,12 @@ class QtFrontEnd;
 // can drive it.
 class Desktop {
  public:
+  // Whether a desktop can be opened: a display to show on (or a Qt platform that needs
+  // none). When not, says so on `err` with what to run instead. A display that is named
+  // but cannot be reached is found only when the desktop is made: the process then says
+  // the same and exits with 1.
+  static bool CanOpen(std::ostream& err);
+
   // Makes the process's QApplication unless there is one already.
   Desktop();
   ~Desktop();
@@ -36,9 +44,9 @@ class Desktop {
   void EndScriptedAction();
 
   // Gives each form a window (shown as the form says) and makes the viewer and the
-  // client's screen for `world`, not shown yet. The world's records go to the viewer and,
-  // one readable line each, to the standard output. The forms and the world must outlive
-  // the desktop, or Close be called first.
+  // client's screen for `world`, not shown yet. The world's records go to the viewer, one
+  // readable line each to the standard output, and then to on_record. The forms and the
+  // world must outlive the desktop, or Close be called first.
   void Open(sim::SimWorld& world, const std::vector<Form*>& forms,
             std::vector<const Form*> keep_clear);
   // Shows the viewer and the client's screen (once) where nothing covers anything: clear
@@ -51,6 +59,9 @@ class Desktop {
   void Run(EventLoop& loop);
   // Takes every window away, before the forms and the world go.
   void Close();
+
+  // Told each record of the world once it is shown (optional).
+  std::function<void(const sim::EventRecorder::Record&)> on_record;
 
   // For tests.
   QWidget* viewer() const;

@@ -18,7 +18,8 @@ namespace zorv::gui {
 namespace {
 
 // Windows with a fixed dialog border and an empty caption; the others have no border
-// and no title bar.
+// and no title bar. A dialog border asks for the close button alone: a window that asks
+// for no button at all gets every one from an X window manager.
 constexpr std::array<std::string_view, 2> kDialogBorderForms = {"Heeh", "Chat"};
 
 bool HasDialogBorder(const Form& form) {
@@ -29,7 +30,7 @@ bool HasDialogBorder(const Form& form) {
 Qt::WindowFlags FlagsFor(const Form& form, bool topmost) {
   Qt::WindowFlags flags = HasDialogBorder(form)
                               ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                    Qt::MSWindowsFixedSizeDialogHint
+                                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint
                               : Qt::Window | Qt::FramelessWindowHint;
   if (topmost) flags |= Qt::WindowStaysOnTopHint;
   return flags;
@@ -90,7 +91,8 @@ void FormWindow::SyncWindow() {
     shown_.visible = false;
   }
   if (form_.caption != shown_.caption) {
-    setWindowTitle(ToQString(form_.caption));
+    // An empty title would show the program's name instead.
+    setWindowTitle(form_.caption.empty() ? QString(" ") : ToQString(form_.caption));
     shown_.caption = form_.caption;
   }
   if (form_.width != shown_.width || form_.height != shown_.height) {
@@ -182,6 +184,10 @@ void FormWindow::changeEvent(QEvent* event) {
   shown_.state = form_.window_state;
 }
 
-void FormWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
+void FormWindow::closeEvent(QCloseEvent* event) {
+  // The form hides itself, or stays.
+  event->ignore();
+  if (!detached_ && form_.on_close) form_.on_close();
+}
 
 }  // namespace zorv::gui

@@ -22,8 +22,8 @@ class ControlView;
 // The form is the truth: Sync() brings the window (caption, size, place, topmost, shown,
 // minimised) and every control's widget up to date with it. What the operator does to
 // the window goes back into the form: a move (a drag) sets its left and top, a restore or
-// minimise from the desktop its window state. Closing it from the desktop is refused;
-// the robot hides its windows itself.
+// minimise from the desktop its window state. Closing it from the desktop runs the form's
+// on_close (or nothing); the robot hides its windows itself.
 class FormWindow : public QWidget {
  public:
   explicit FormWindow(Form& form);

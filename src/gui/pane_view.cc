@@ -23,6 +23,8 @@ enum Kind { kLabel, kLine, kText, kList, kButton, kIcon, kCheck, kOther };
 // An edit box with more than this many characters, or with a line break, shows as a page.
 constexpr std::size_t kLongLine = 60;
 constexpr int kIconSize = 22;
+// Icons with their captions in a row: more would not fit a tiled window's width whole.
+constexpr int kTilesPerRow = 2;
 
 QString Shown(const std::string& text) {
   QString lines = ToQStringLines(text);
@@ -135,6 +137,7 @@ void PaneView::Build(const ClientPane& pane) {
   for (const ClientPane& child : children) kinds.push_back(PartKind(child));
 
   QHBoxLayout* tiles = nullptr;    // icons with their labels, side by side
+  int tiles_in_row = 0;
   QHBoxLayout* buttons = nullptr;  // buttons in a row
   const auto add = [&](std::size_t i, QWidget* widget) {
     parts_.push_back({children[i].hwnd, kinds[i], widget});
@@ -149,19 +152,31 @@ void PaneView::Build(const ClientPane& pane) {
                                         (kind == kIcon && next == kLabel));
     if (!icon_tile && !(kind == kIcon)) tiles = nullptr;
     if (icon_tile || kind == kIcon) {
-      if (tiles == nullptr) {
+      if (tiles == nullptr || tiles_in_row == kTilesPerRow) {
         tiles = new QHBoxLayout();
         tiles->setSpacing(12);
         layout->addLayout(tiles);
         tiles->addStretch(1);
+        tiles_in_row = 0;
       }
-      auto* tile = new QHBoxLayout();
-      tile->setSpacing(3);
+      ++tiles_in_row;
+      // The icon above its caption, which wraps between words: a tile is as narrow as its
+      // longest word.
+      auto* tile = new QVBoxLayout();
+      tile->setSpacing(2);
       tiles->insertLayout(tiles->count() - 1, tile);
       const std::size_t last = icon_tile ? i + 1 : i;
       for (std::size_t j = i; j <= last; ++j) {
         QWidget* widget = MakeWidget(kinds[j], widget_);
-        tile->addWidget(widget);
+        if (kinds[j] == kIcon) {
+          tile->insertWidget(0, widget, 0, Qt::AlignHCenter);
+        } else {
+          if (auto* caption = qobject_cast<QLabel*>(widget)) {
+            caption->setWordWrap(true);
+            caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+          }
+          tile->addWidget(widget, 0, Qt::AlignHCenter);
+        }
         add(j, widget);
       }
       i = last;

@@ -1,12 +1,16 @@
 #include "gui/qt_front_end.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 
 #include "gui/form_window.h"
+#include "gui/input_block.h"
 #include "gui/menu_builder.h"
 #include "gui/qt_text.h"
 #include "gui/twips.h"
@@ -15,6 +19,8 @@ namespace zorv::gui {
 namespace {
 
 constexpr int kRefreshMs = 30;
+// A person's menu or box has no time limit: the wait is renewed until it is answered.
+constexpr Duration kPersonWaitSlice = std::chrono::minutes(1);
 
 // 640 x 480 pixels when there is no screen to ask.
 constexpr int kFallbackScreenWidth = 640;
@@ -120,9 +126,41 @@ void QtFrontEnd::ShowMessageBox(std::string_view title, std::string_view text,
     ShowScriptedMessageBox(qicon, ToQString(title), ToQString(text));
     return;
   }
-  QMessageBox box(qicon, ToQString(title), ToQString(text), QMessageBox::Ok);
-  box.setWindowFlag(Qt::WindowStaysOnTopHint);
-  box.exec();
+  ShowPersonMessageBox(qicon, ToQString(title), ToQString(text));
+}
+
+void QtFrontEnd::WaitForPerson(const std::function<bool()>& answered) {
+  if (loop_ == nullptr) {
+    while (!answered()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return;
+  }
+  while (!answered() && loop_->Wait(answered, kPersonWaitSlice) == WaitResult::kGaveUp) {
+  }
+}
+
+bool QtFrontEnd::IsRobotWindow(const QWidget& window) const {
+  for (const auto& form_window : windows_) {
+    if (form_window.get() == &window) return true;
+  }
+  return false;
+}
+
+void QtFrontEnd::ShowPersonMessageBox(QMessageBox::Icon icon, const QString& title,
+                                      const QString& text) {
+  QPointer<QMessageBox> box = new QMessageBox(icon, title, text, QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowFlag(Qt::WindowStaysOnTopHint);
+  box->setModal(false);
+  auto answered = std::make_shared<bool>(false);
+  QObject::connect(box, &QDialog::finished, box, [answered] { *answered = true; });
+  const InputBlock robot_windows_blocked(
+      [this](const QWidget& window) { return IsRobotWindow(window); });
+  box->show();
+  WaitForPerson([&] { return *answered || box.isNull(); });
+  // Still up when the loop quits.
+  if (!box.isNull()) box->close();
 }
 
 void QtFrontEnd::Note(std::string_view text) {
@@ -180,11 +218,24 @@ void QtFrontEnd::PopupMenu(Form& owner, MenuItem& menu) {
     ShowScriptedMenu(owner, menu);
     return;
   }
-  QMenu qmenu(Find(owner));
-  const std::map<const QAction*, MenuItem*> actions = BuildMenu(menu, qmenu);
-  const QAction* picked = qmenu.exec(QCursor::pos());
-  if (picked == nullptr) return;
-  const auto it = actions.find(picked);
+  PopupPersonMenu(owner, menu);
+}
+
+void QtFrontEnd::PopupPersonMenu(Form& owner, MenuItem& menu) {
+  QPointer<QMenu> qmenu = new QMenu(Find(owner));
+  qmenu->setAttribute(Qt::WA_DeleteOnClose);
+  // Compared as keys only: the actions go with the menu.
+  const std::map<const QAction*, MenuItem*> actions = BuildMenu(menu, *qmenu);
+  auto picked = std::make_shared<const QAction*>(nullptr);
+  auto closed = std::make_shared<bool>(false);
+  QObject::connect(qmenu, &QMenu::triggered, qmenu,
+                   [picked](QAction* action) { *picked = action; });
+  // A pick hides the menu and then triggers its action, both inside the one release.
+  QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [closed] { *closed = true; });
+  qmenu->popup(QCursor::pos());
+  WaitForPerson([&] { return *closed || qmenu.isNull(); });
+  if (!qmenu.isNull()) qmenu->close();
+  const auto it = actions.find(*picked);
   if (it != actions.end()) it->second->Click();
 }
 

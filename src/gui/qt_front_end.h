@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "forms/front_end.h"
+#include "platform/event_loop.h"
 
 namespace zorv::gui {
 
@@ -25,16 +26,22 @@ class FormWindow;
 // processes events) brings every window up to date with its form; what the operator does
 // goes to the forms' controls and their handlers at once, as the platform delivered it.
 //
-// Needs a QApplication for its whole life. Pop-up menus and message boxes a person's action
-// opens are modal: they return when closed, and the robot's event loop stands still
-// meanwhile. Those a scripted action opens never wait for a person (see
-// BeginScriptedAction).
+// Needs a QApplication for its whole life. A pop-up menu or message box a person's action
+// opens returns when it is closed, as the platform's did, but the world does not stand
+// still meanwhile: the call waits through the robot's event loop (set_event_loop), so the
+// client, the timeline and every timer not held by the waiting handler go on. While a
+// person's box is up the robot's windows take no input; other windows do. Those a scripted
+// action opens never wait for a person (see BeginScriptedAction).
 class QtFrontEnd : public FrontEnd {
  public:
   QtFrontEnd();
   ~QtFrontEnd() override;
   QtFrontEnd(const QtFrontEnd&) = delete;
   QtFrontEnd& operator=(const QtFrontEnd&) = delete;
+
+  // The loop a person's menu or box waits through (system time: with ProcessQtEvents as its
+  // idle handler). Without one the wait processes Qt's events only.
+  void set_event_loop(EventLoop* loop) { loop_ = loop; }
 
   // Gives `form` a window, shown as the form says. The form must outlive the window (or
   // RemoveForms be called first).
@@ -86,7 +93,13 @@ class QtFrontEnd : public FrontEnd {
   void ShowScriptedMenu(Form& owner, MenuItem& menu);
   void CloseScriptedMenu();
   void ShowScriptedMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text);
+  void ShowPersonMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text);
+  void PopupPersonMenu(Form& owner, MenuItem& menu);
+  // Returns once `answered` holds or the loop quits.
+  void WaitForPerson(const std::function<bool()>& answered);
+  bool IsRobotWindow(const QWidget& window) const;
 
+  EventLoop* loop_ = nullptr;
   std::vector<std::unique_ptr<FormWindow>> windows_;
   QTimer refresh_timer_;
   int scripted_depth_ = 0;

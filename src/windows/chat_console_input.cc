@@ -62,6 +62,7 @@ void WireChatConsole(ChatConsoleContext& ctx) {
     SendConsoleInput(*r);
   };
   ctx.chat.Panel3D3.on_click = [r] { CloseChatConsole(*r); };
+  ctx.chat.form.on_close = [r] { CloseChatConsole(*r); };
 }
 
 }  // namespace zorv

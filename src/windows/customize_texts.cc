@@ -50,6 +50,8 @@ void ApplyCustomTexts(CustomizeContext& ctx) {
 void WireCustomizeWindow(CustomizeContext& ctx) {
   CustomizeContext* r = &ctx;
   CustomizeWindow& heeh = ctx.heeh;
+  // Closed from the desktop: the window goes, the texts stay as they were.
+  heeh.form.on_close = [r] { r->heeh.form.visible = false; };
   // " ‹›", " ‹‹", "  •", " §", " ®", " ×" without their leading blanks.
   const std::pair<Label*, const char*> choices[] = {
       {&heeh.Label4, "\x8B\x9B"}, {&heeh.Label5, "\x8B\x8B"}, {&heeh.Label6, "\x95"},

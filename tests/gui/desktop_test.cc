@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -29,6 +31,7 @@
 #include "gui/qt_front_end.h"
 #include "gui/qt_test_application.h"
 #include "gui/skin.h"
+#include "gui/text_fit.h"
 #include "gui/twips.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -99,7 +102,15 @@ menu = "Roombuster"
 at = 36
 type = "Bust.Text1"
 text = "vip room"
+[[event]]
+at = 40
+who = "Bob"
+say = "anyone here?"
 )";
+
+// How long X may take to show a window or a paint: long, for a sanitizer build on a busy
+// machine; the waits end as soon as it has.
+constexpr int kXWaitMs = 60'000;
 
 class QtFrontEndDesktopTest : public ::testing::Test {
  protected:
@@ -169,12 +180,15 @@ class QtFrontEndDesktopTest : public ::testing::Test {
     QDir().mkpath(dir);
     return dir + "/" + name + ".png";
   }
-  // A picture of the widget as drawn (on a real screen: after X has shown it), saved.
+  // A picture of the widget as drawn (on a real screen: after X has shown it), saved. A
+  // pop-up menu is taken at once: any event processed meanwhile may close and delete it
+  // (a late focus change from X closes pop-ups), and it draws itself for the picture.
   static QImage Shot(QWidget& widget, const QString& name) {
-    if (OnRealScreen() && widget.isWindow()) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    const bool popup = widget.windowType() == Qt::Popup;
+    if (OnRealScreen() && widget.isWindow() && !popup) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget, kXWaitMs));
     }
-    QApplication::processEvents();
+    if (!popup) QApplication::processEvents();
     const QImage image = widget.grab().toImage();
     EXPECT_TRUE(image.save(ShotPath(name))) << name.toStdString();
     return image;
@@ -183,6 +197,7 @@ class QtFrontEndDesktopTest : public ::testing::Test {
     QWidget* window = front_end().WindowOf(form);
     EXPECT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible()) << name.toStdString();
+    EXPECT_EQ(CutLabels(*window), std::vector<std::string>()) << name.toStdString();
     return Shot(*window, name);
   }
   // The pixel at the top-left corner of a control, as the window draws it.
@@ -278,6 +293,7 @@ TEST_F(QtFrontEndDesktopTest, EveryWindowLeavesAScreenshot) {
   FormShot(robot().bust.form, "room_buster");
   Shot(*desktop_.viewer(), "viewer");
   Shot(screen, "client_screen");
+  EXPECT_EQ(CutLabels(screen), std::vector<std::string>()) << "the client's screen";
   if (OnRealScreen()) {
     QApplication::processEvents();
     const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -289,13 +305,18 @@ TEST_F(QtFrontEndDesktopTest, EveryWindowLeavesAScreenshot) {
 TEST_F(QtFrontEndDesktopTest, MainWindowIsOnTheScreenWhereItsLayoutSays) {
   if (!OnRealScreen()) GTEST_SKIP() << "needs a real X server";
   QWidget* window = front_end().WindowOf(robot().server.form);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  QApplication::processEvents();
-  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kXWaitMs));
   const Form& form = robot().server.form;
   const QRect button = PixelRect(robot().server.Picture1);
   const QPoint corner(TwipsToPixels(form.left) + button.left() + 1,
                       TwipsToPixels(form.top) + button.top());
+  // Exposed is not yet drawn: on a busy machine X may show the paint some time later.
+  QImage screen;
+  const bool drawn = QTest::qWaitFor([&] {
+    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    return (screen.pixel(corner) & 0xffffff) == kButtonLight;
+  }, kXWaitMs);
+  EXPECT_TRUE(drawn);
   EXPECT_EQ(screen.pixel(corner) & 0xffffff, kButtonLight);
   EXPECT_NE(screen.pixel(corner - QPoint(0, 2)) & 0xffffff, kButtonLight);
 }
@@ -336,6 +357,78 @@ TEST_F(QtFrontEndDesktopTest, DarkBlueBoxesAreWhiteOnDarkBlue) {
   const QImage buster = FormShot(robot().bust.form, "room_buster_box");
   const QRect text1 = PixelRect(robot().bust.Text1);
   EXPECT_EQ(buster.pixel(text1.right() - 4, text1.top() + 3) & 0xffffff, kDarkBlueBox & 0xffffff);
+}
+
+// The captions a label takes later fit it as well as the first.
+TEST_F(QtFrontEndDesktopTest, LaterCaptionsFitTheirLabels) {
+  QWidget* server = front_end().WindowOf(robot().server.form);
+  ASSERT_NE(server, nullptr);
+  for (const char* caption : {"Click me to add room", "   Click name to ignore"}) {
+    robot().server.Label8.caption = caption;
+    front_end().Refresh();
+    EXPECT_EQ(CutLabels(*server), std::vector<std::string>()) << caption;
+  }
+  robot().server.Label6.visible = false;
+  robot().server.Label7.visible = false;
+  robot().server.Label21.visible = true;  // while the mail list is built
+  front_end().Refresh();
+  EXPECT_EQ(CutLabels(*server), std::vector<std::string>());
+}
+
+// The chat console and the customize window: a dialog border with an empty caption and a
+// close button alone, which closes them as their own controls do.
+TEST_F(QtFrontEndDesktopTest, DialogBorderedWindowsCloseFromTheDesktop) {
+  const auto expect_dialog_border = [&](const Form& form) {
+    QWidget* window = front_end().WindowOf(form);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible()) << form.name();
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << form.name();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << form.name();
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        << form.name();
+    EXPECT_EQ(window->windowTitle().trimmed(), QString()) << form.name();
+    window->close();
+  };
+  RunTo(8);
+  expect_dialog_border(robot().chat.form);
+  EXPECT_FALSE(robot().chat.form.visible);
+  EXPECT_FALSE(robot().flags.ChatWindowOpen);
+  RunTo(31);
+  const std::string disclaimer = robot().server.Text1.text;
+  robot().heeh.Text1.text = "not applied";
+  expect_dialog_border(robot().heeh.form);
+  EXPECT_FALSE(robot().heeh.form.visible);
+  EXPECT_EQ(robot().server.Text1.text, disclaimer);
+}
+
+// A box a person's pick opens holds the handler that opened it until OK, and nothing else:
+// the timeline's operator actions, the members and the client go on meanwhile.
+TEST_F(QtFrontEndDesktopTest, APersonsBoxHoldsOnlyItsOwnHandler) {
+  double help_returned_at = -1;
+  At(31, [&] {
+    robot().menu_form.sdfhdf.Click();  // Help, picked by a person: not a scripted action
+    help_returned_at = loop_.NowSeconds();
+  });
+  At(41, [&] {
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible()) {
+        box = found;
+      }
+    }
+    ASSERT_NE(box, nullptr) << "the help box is up";
+    EXPECT_EQ(box->windowTitle(), QString("Zorv Server"));
+    EXPECT_LT(help_returned_at, 0) << "the handler waits for OK";
+    EXPECT_TRUE(robot().bust.form.visible) << "the room buster scripted for 35 s opened";
+    const std::vector<nlohmann::json> lines = run_->world().recorder().OfType("room");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["who"], "Bob");
+    EXPECT_NEAR(lines.back()["t"].get<double>(), 40, 0.2) << "Bob spoke on time";
+    box->button(QMessageBox::Ok)->click();
+  });
+  RunTo(42);
+  EXPECT_NEAR(help_returned_at, 41, 0.1);
 }
 
 }  // namespace

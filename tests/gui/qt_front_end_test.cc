@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -293,7 +294,17 @@ TEST_F(QtFrontEndTest, PlacementRequestsGoToTheForm) {
   EXPECT_GT(front_end_.ScreenWidth(), 0);
 }
 
-TEST_F(QtFrontEndTest, MessageBoxShowsTheTextWithItsIcon) {
+QMessageBox* VisibleMessageBox() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+      return box;
+    }
+  }
+  return nullptr;
+}
+
+// The box of a person's action returns at OK; meanwhile the robot's windows take no input.
+TEST_F(QtFrontEndTest, MessageBoxShowsTheTextWithItsIconUntilOk) {
   std::string told;
   front_end_.on_message_box = [&](std::string_view title, std::string_view text, MessageBoxIcon) {
     told = std::string(title) + "|" + std::string(text);
@@ -301,16 +312,20 @@ TEST_F(QtFrontEndTest, MessageBoxShowsTheTextWithItsIcon) {
   QString shown;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QMessageBox* box = VisibleMessageBox();
     ASSERT_NE(box, nullptr);
     shown = box->windowTitle() + "|" + box->text();
     icon = box->icon();
-    box->accept();
+    QTest::mouseClick(&Widget("Picture1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    box->button(QMessageBox::Ok)->click();
   });
   front_end_.ShowMessageBox("Zorv", "No mail \x95", MessageBoxIcon::kStop);
   EXPECT_EQ(told, "Zorv|No mail \x95");
   EXPECT_EQ(shown, QString::fromUtf8("Zorv|No mail \u2022"));
   EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_TRUE(log_.empty()) << "a click while the box was up reached the window";
+  QTest::mouseClick(&Widget("Picture1"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+  EXPECT_EQ(log_.size(), 3u) << "the window takes clicks again";
 }
 
 // A scripted press opens its menu without waiting for a person: PopupMenu returns with the
