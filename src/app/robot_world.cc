@@ -4,7 +4,6 @@
 
 #include "app/operator_actions.h"
 #include "app/operator_recording.h"
-#include "commands/menu_commands.h"
 
 namespace zorv {
 
@@ -13,16 +12,17 @@ RobotWorld::RobotWorld(sim::Scenario scenario, EventLoop& loop, Settings& settin
     : world_(std::move(scenario), loop, settings.private_room_link_prefix),
       desktop_{loop, world_.window_system(), world_.client_library(), front_end, settings},
       robot_(desktop_) {
-  const sim::ScenarioRobot& extras = world_.scenario().robot;
-  robot_.engine.extras.fair_queue = extras.fair_queue;
-  robot_.engine.extras.member_cap = extras.member_cap;
-  robot_.engine.extras.self_removal = extras.self_removal;
-  robot_.engine.extras.queue_status = extras.queue_status;
-  robot_.engine.extras.position_feedback = extras.position_feedback;
-  robot_.engine.extras.flood_lines = extras.flood_lines;
-  robot_.engine.extras.flood_seconds = extras.flood_seconds;
-  robot_.engine.extras.flood_cooldown = extras.flood_cooldown;
-  ShowExtras(robot_.engine);
+  const sim::ScenarioRobot& table = world_.scenario().robot;
+  RobotExtras extras;
+  extras.fair_queue = table.fair_queue;
+  extras.member_cap = table.member_cap;
+  extras.self_removal = table.self_removal;
+  extras.queue_status = table.queue_status;
+  extras.position_feedback = table.position_feedback;
+  extras.flood_lines = table.flood_lines;
+  extras.flood_seconds = table.flood_seconds;
+  extras.flood_cooldown = table.flood_cooldown;
+  robot_.ApplyExtras(extras);
 }
 
 void RobotWorld::PostStart() {
