@@ -46,12 +46,6 @@ namespace {
 constexpr DWORD kClientStartMs = 30'000;
 constexpr DWORD kClientEndMs = 15'000;
 
-bool IsOperatorAction(const sim::ScenarioEvent& event) {
-  using Kind = sim::ScenarioEvent::Kind;
-  return event.kind == Kind::kClick || event.kind == Kind::kDblClick ||
-         event.kind == Kind::kPress || event.kind == Kind::kType || event.kind == Kind::kMenu;
-}
-
 std::string Quoted(const std::string& arg) { return "\"" + arg + "\""; }
 
 std::string BesideThisProgram(const std::string& name) {
@@ -193,6 +187,10 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
 
   Desktop desktop{loop, windows, library, front_end, settings};
   Robot robot(desktop);
+  if (!ScenarioTargetsExist(robot, scenario, std::cerr)) {
+    client.End();
+    return 2;
+  }
   loop.PostTask(Duration::zero(), [&] {
     robot.Load();
     // Actions scripted before the load step finished are delivered now, in order.

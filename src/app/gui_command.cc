@@ -32,6 +32,7 @@ int RunGuiCommand(const GuiCommandOptions& options) {
   EventLoop loop(ClockKind::kSystem, settings);
   RobotWorld run(*scenario, loop, settings, desktop.front_end());
   Robot& robot = run.robot();
+  if (!ScenarioTargetsExist(robot, run.world().scenario(), std::cerr)) return 2;
   // The main window and the status window that docks against it keep their places.
   desktop.Open(run.world(), DesktopForms(robot), {&robot.server.form, &robot.form3.form});
   run.on_loaded = [&desktop] { desktop.ShowWorldWindows(); };

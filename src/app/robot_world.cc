@@ -47,7 +47,16 @@ std::optional<sim::Scenario> LoadScenarioOrReport(const std::string& path, std::
     err << "zorv: bad scenario: " << loaded.error->ToString() << "\n";
     return std::nullopt;
   }
+  for (const sim::ScenarioError& warning : loaded.warnings) {
+    err << "zorv: warning: " << warning.ToString() << "\n";
+  }
   return std::move(*loaded.scenario);
+}
+
+bool ScenarioTargetsExist(Robot& robot, const sim::Scenario& scenario, std::ostream& err) {
+  const std::optional<sim::ScenarioError> problem = CheckOperatorTargets(robot, scenario);
+  if (problem) err << "zorv: bad scenario: " << problem->ToString() << "\n";
+  return !problem;
 }
 
 }  // namespace zorv

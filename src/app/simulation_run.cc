@@ -96,11 +96,12 @@ int RunSimulation(const SimulationOptions& options) {
   HeadlessFrontEnd front_end;
   const double duration = scenario.duration;
   RobotWorld run(std::move(scenario), loop, settings, front_end);
+  if (!ScenarioTargetsExist(run.robot(), run.world().scenario(), std::cerr)) return 2;
   sim::SimWorld& world = run.world();
   Robot& robot = run.robot();
   RunSummary summary;
   std::optional<ProgressLine> progress;
-  if (options.progress && !options.quiet) progress.emplace(std::cerr, scenario.duration);
+  if (options.progress && !options.quiet) progress.emplace(std::cerr, duration);
   const auto show_progress = [&](double seconds) {
     if (progress) progress->Show(seconds, summary.served(), QueuedRequests(robot));
   };
