@@ -177,12 +177,7 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
       std::cout << sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
     });
   }
-  front_end.on_message_box = [&recorder](const HeadlessFrontEnd::MessageBoxShown& box) {
-    recorder.MessageBox(box.title, box.text,
-                        box.icon == MessageBoxIcon::kStop ? "stop" : "information");
-  };
-  front_end.on_sound = [&recorder](const std::string& file) { recorder.Sound(file); };
-  front_end.on_note = [&recorder](const std::string& text) { recorder.Note(text); };
+  ReportToRecorder(front_end, recorder);
   windows.set_on_note([&recorder](const std::string& text) { recorder.Note(text); });
 
   Desktop desktop{loop, windows, library, front_end, settings};

@@ -109,7 +109,7 @@ std::vector<std::string> ValidTargets(Robot& robot, sim::ScenarioEvent::Kind kin
 std::string TargetProblem(Robot& robot, const sim::ScenarioEvent& event) {
   using Kind = sim::ScenarioEvent::Kind;
   const auto nearest = [&] {
-    const std::string_view name = sim::NearestName(event.target, ValidTargets(robot, event.kind));
+    const std::string name = sim::NearestName(event.target, ValidTargets(robot, event.kind));
     return name.empty() ? std::string() : fmt::format(" (did you mean \"{}\"?)", name);
   };
   if (event.kind == Kind::kMenu) {

@@ -11,6 +11,7 @@
 
 #include "app/client_process_run.h"
 #include "app/data_dir.h"
+#include "app/operator_recording.h"
 #include "app/output_paths.h"
 #include "app/progress_line.h"
 #include "app/robot_world.h"
@@ -49,16 +50,6 @@ bool CloseOutput(std::ofstream& out, const std::string& path, const std::string&
   if (out) return true;
   CannotWrite(what, path, errno);
   return false;
-}
-
-// What the operator would see and hear goes into the event stream.
-void ReportToRecorder(HeadlessFrontEnd& front_end, sim::EventRecorder& recorder) {
-  front_end.on_message_box = [&recorder](const HeadlessFrontEnd::MessageBoxShown& box) {
-    recorder.MessageBox(box.title, box.text,
-                        box.icon == MessageBoxIcon::kStop ? "stop" : "information");
-  };
-  front_end.on_sound = [&recorder](const std::string& file) { recorder.Sound(file); };
-  front_end.on_note = [&recorder](const std::string& text) { recorder.Note(text); };
 }
 
 // Requests waiting: SENDs, lists and searches.

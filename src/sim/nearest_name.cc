@@ -38,9 +38,9 @@ std::string_view NearestName(std::string_view word, std::span<const std::string_
   return nearest;
 }
 
-std::string_view NearestName(std::string_view word, const std::vector<std::string>& candidates) {
+std::string NearestName(std::string_view word, const std::vector<std::string>& candidates) {
   const std::vector<std::string_view> views(candidates.begin(), candidates.end());
-  return NearestName(word, views, static_cast<std::size_t>(-1));
+  return std::string(NearestName(word, views, static_cast<std::size_t>(-1)));
 }
 
 }  // namespace zorv::sim

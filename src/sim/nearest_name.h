@@ -12,6 +12,6 @@ namespace zorv::sim {
 // "did you mean" hints; "" when there are none or the nearest is `most` edits or more away.
 std::string_view NearestName(std::string_view word, std::span<const std::string_view> candidates,
                              std::size_t most);
-std::string_view NearestName(std::string_view word, const std::vector<std::string>& candidates);
+std::string NearestName(std::string_view word, const std::vector<std::string>& candidates);
 
 }  // namespace zorv::sim
