@@ -1,4 +1,4 @@
-// The menu commands that work the client or the room: Kill wait and Advertise.
+#include "commands/online_commands.h"
 
 #include <optional>
 #include <string>
@@ -7,7 +7,6 @@
 #include "client/client_menus.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
-#include "commands/menu_commands.h"
 #include "server/engine.h"
 #include "server/robot_texts.h"
 
