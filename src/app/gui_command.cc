@@ -4,7 +4,7 @@
 
 #include "app/data_dir.h"
 #include "app/robot_world.h"
-#include "gui/desktop.h"
+#include "gui/session.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
 #include "robot/robot.h"
@@ -28,19 +28,19 @@ int RunGuiCommand(const GuiCommandOptions& options) {
     if (!MakeDataDir(*options.data_dir, std::cerr)) return 1;
   }
 
-  gui::Desktop desktop;
+  gui::Session session;
   EventLoop loop(ClockKind::kSystem, settings);
-  RobotWorld run(*scenario, loop, settings, desktop.front_end());
+  RobotWorld run(*scenario, loop, settings, session.front_end());
   Robot& robot = run.robot();
   if (!ScenarioTargetsExist(robot, run.world().scenario(), std::cerr)) return 2;
   // The main window and the status window that docks against it keep their places.
-  desktop.Open(run.world(), DesktopForms(robot), {&robot.server.form, &robot.form3.form});
-  run.on_loaded = [&desktop] { desktop.ShowWorldWindows(); };
-  run.on_action_begin = [&desktop] { desktop.BeginScriptedAction(); };
-  run.on_action_end = [&desktop] { desktop.EndScriptedAction(); };
+  session.Open(run.world(), DesktopForms(robot), {&robot.server.form, &robot.form3.form});
+  run.on_loaded = [&session] { session.ShowWorldWindows(); };
+  run.on_action_begin = [&session] { session.BeginScriptedAction(); };
+  run.on_action_end = [&session] { session.EndScriptedAction(); };
   run.PostStart();
-  desktop.Run(loop);
-  desktop.Close();
+  session.Run(loop);
+  session.Close();
   return 0;
 }
 

@@ -3,7 +3,7 @@
 // menus open, of the viewer and of the client's screen in the build tree
 // (screenshots/<platform>/), and checks the pixels that matter.
 
-#include "gui/desktop.h"
+#include "gui/session.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -101,7 +101,7 @@ type = "Bust.Text1"
 text = "vip room"
 )";
 
-class QtFrontEndDesktopTest : public ::testing::Test {
+class QtFrontEndSessionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication(); }
 
@@ -113,13 +113,13 @@ class QtFrontEndDesktopTest : public ::testing::Test {
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(data_dir_);
     settings_.data_dir = data_dir_;
-    desktop_.qt_front_end().set_scripted_timeouts(std::chrono::minutes(1), std::chrono::minutes(1));
-    run_ = std::make_unique<RobotWorld>(*loaded.scenario, loop_, settings_, desktop_.front_end());
-    desktop_.Open(run_->world(), DesktopForms(robot()),
+    session_.qt_front_end().set_scripted_timeouts(std::chrono::minutes(1), std::chrono::minutes(1));
+    run_ = std::make_unique<RobotWorld>(*loaded.scenario, loop_, settings_, session_.front_end());
+    session_.Open(run_->world(), DesktopForms(robot()),
                   {&robot().server.form, &robot().form3.form});
-    run_->on_loaded = [this] { desktop_.ShowWorldWindows(); };
-    run_->on_action_begin = [this] { desktop_.BeginScriptedAction(); };
-    run_->on_action_end = [this] { desktop_.EndScriptedAction(); };
+    run_->on_loaded = [this] { session_.ShowWorldWindows(); };
+    run_->on_action_begin = [this] { session_.BeginScriptedAction(); };
+    run_->on_action_end = [this] { session_.EndScriptedAction(); };
     run_->PostStart();
     // Were a scripted menu or box modal, this would find it open inside the robot's loop.
     QTimer::singleShot(0, [this] {
@@ -137,19 +137,19 @@ class QtFrontEndDesktopTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    desktop_.Close();
+    session_.Close();
     run_.reset();
     std::filesystem::remove_all(data_dir_);
   }
 
   Robot& robot() { return run_->robot(); }
-  QtFrontEnd& front_end() { return desktop_.qt_front_end(); }
+  QtFrontEnd& front_end() { return session_.qt_front_end(); }
 
   // Runs the robot's loop to `t` seconds, then lets the desktop catch up.
   void RunTo(double t) {
     loop_.RunUntil(Seconds(t));
     front_end().Refresh();
-    if (auto* screen = static_cast<ClientScreen*>(desktop_.client_screen())) screen->Refresh();
+    if (auto* screen = static_cast<ClientScreen*>(session_.client_screen())) screen->Refresh();
     QApplication::processEvents();
   }
 
@@ -158,7 +158,7 @@ class QtFrontEndDesktopTest : public ::testing::Test {
   void At(double t, std::function<void()> fn) {
     loop_.PostTaskAt(Seconds(t), [this, fn = std::move(fn)] {
       front_end().Refresh();
-      static_cast<ClientScreen*>(desktop_.client_screen())->Refresh();
+      static_cast<ClientScreen*>(session_.client_screen())->Refresh();
       QApplication::processEvents();
       fn();
     });
@@ -194,7 +194,7 @@ class QtFrontEndDesktopTest : public ::testing::Test {
   std::filesystem::path data_dir_;
   Settings settings_;
   EventLoop loop_{ClockKind::kVirtual, settings_};
-  Desktop desktop_;
+  Session session_;
   std::unique_ptr<RobotWorld> run_;
   bool blocked_ = false;
 };
@@ -203,9 +203,9 @@ class QtFrontEndDesktopTest : public ::testing::Test {
 constexpr QRgb kButtonLight = 0xa0aad0;
 constexpr QRgb kLitButtonLight = 0xf0faff;
 
-TEST_F(QtFrontEndDesktopTest, WindowsOfTheWorldCoverNothingAtTheStart) {
-  QWidget* viewer = desktop_.viewer();
-  QWidget* client = desktop_.client_screen();
+TEST_F(QtFrontEndSessionTest, WindowsOfTheWorldCoverNothingAtTheStart) {
+  QWidget* viewer = session_.viewer();
+  QWidget* client = session_.client_screen();
   ASSERT_TRUE(viewer->isVisible());
   ASSERT_TRUE(client->isVisible());
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -227,7 +227,7 @@ TEST_F(QtFrontEndDesktopTest, WindowsOfTheWorldCoverNothingAtTheStart) {
   }
 }
 
-TEST_F(QtFrontEndDesktopTest, ScriptedPressShowsItsMenuUntilThePickWithoutWaiting) {
+TEST_F(QtFrontEndSessionTest, ScriptedPressShowsItsMenuUntilThePickWithoutWaiting) {
   RunTo(5.5);
   QMenu* settings = front_end().scripted_menu();
   ASSERT_NE(settings, nullptr) << "the Settings menu is open after the press";
@@ -240,12 +240,12 @@ TEST_F(QtFrontEndDesktopTest, ScriptedPressShowsItsMenuUntilThePickWithoutWaitin
   EXPECT_FALSE(blocked_) << "a scripted menu or box waited for a person";
 }
 
-TEST_F(QtFrontEndDesktopTest, EveryWindowLeavesAScreenshot) {
+TEST_F(QtFrontEndSessionTest, EveryWindowLeavesAScreenshot) {
   const QImage server = FormShot(robot().server.form, "server");
   EXPECT_EQ(server.size(), QSize(266, 122));
   EXPECT_EQ(CornerPixel(server, robot().server.Picture1), kButtonLight);
 
-  auto& screen = *static_cast<ClientScreen*>(desktop_.client_screen());
+  auto& screen = *static_cast<ClientScreen*>(session_.client_screen());
   At(2, [&] { FormShot(robot().form2.form, "mail_load_prompt"); });
   At(5.5, [&] {
     ASSERT_NE(front_end().scripted_menu(), nullptr);
@@ -276,7 +276,7 @@ TEST_F(QtFrontEndDesktopTest, EveryWindowLeavesAScreenshot) {
   RunTo(37);
   EXPECT_TRUE(forward_seen);
   FormShot(robot().bust.form, "room_buster");
-  Shot(*desktop_.viewer(), "viewer");
+  Shot(*session_.viewer(), "viewer");
   Shot(screen, "client_screen");
   if (OnRealScreen()) {
     QApplication::processEvents();
@@ -286,7 +286,7 @@ TEST_F(QtFrontEndDesktopTest, EveryWindowLeavesAScreenshot) {
 }
 
 // What X shows at the places the windows' layouts give in twips.
-TEST_F(QtFrontEndDesktopTest, MainWindowIsOnTheScreenWhereItsLayoutSays) {
+TEST_F(QtFrontEndSessionTest, MainWindowIsOnTheScreenWhereItsLayoutSays) {
   if (!OnRealScreen()) GTEST_SKIP() << "needs a real X server";
   QWidget* window = front_end().WindowOf(robot().server.form);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -300,7 +300,7 @@ TEST_F(QtFrontEndDesktopTest, MainWindowIsOnTheScreenWhereItsLayoutSays) {
   EXPECT_NE(screen.pixel(corner - QPoint(0, 2)) & 0xffffff, kButtonLight);
 }
 
-TEST_F(QtFrontEndDesktopTest, HoverLightsTheButtonInItsPlace) {
+TEST_F(QtFrontEndSessionTest, HoverLightsTheButtonInItsPlace) {
   Picture& normal = robot().server.Picture1;
   normal.on_mouse_move(0, 15, 15);
   front_end().Refresh();
@@ -310,7 +310,7 @@ TEST_F(QtFrontEndDesktopTest, HoverLightsTheButtonInItsPlace) {
 
 // The room buster's room name and the customize window's decoration and closing words are
 // white on dark blue; the disclaimer is black on white.
-TEST_F(QtFrontEndDesktopTest, DarkBlueBoxesAreWhiteOnDarkBlue) {
+TEST_F(QtFrontEndSessionTest, DarkBlueBoxesAreWhiteOnDarkBlue) {
   RunTo(31);
   robot().heeh.Text3.text = "MMMMMMMM";
   front_end().Refresh();

@@ -1,4 +1,4 @@
-#include "gui/desktop.h"
+#include "gui/session.h"
 
 #include <iostream>
 #include <string>
@@ -37,7 +37,7 @@ void PlaceAndShow(QWidget& window, const QRect& frame) {
 
 }  // namespace
 
-struct Desktop::Parts {
+struct Session::Parts {
   Parts() {
     if (QApplication::instance() == nullptr) {
       application = std::make_unique<QApplication>(argc, argv);
@@ -59,21 +59,21 @@ struct Desktop::Parts {
   bool world_windows_shown = false;
 };
 
-Desktop::Desktop() : parts_(std::make_unique<Parts>()) {}
+Session::Session() : parts_(std::make_unique<Parts>()) {}
 
-Desktop::~Desktop() {
+Session::~Session() {
   Close();
   parts_->front_end.reset();
 }
 
-FrontEnd& Desktop::front_end() { return *parts_->front_end; }
-QtFrontEnd& Desktop::qt_front_end() { return *parts_->front_end; }
-void Desktop::BeginScriptedAction() { parts_->front_end->BeginScriptedAction(); }
-void Desktop::EndScriptedAction() { parts_->front_end->EndScriptedAction(); }
-QWidget* Desktop::viewer() const { return parts_->viewer.get(); }
-QWidget* Desktop::client_screen() const { return parts_->client_screen.get(); }
+FrontEnd& Session::front_end() { return *parts_->front_end; }
+QtFrontEnd& Session::qt_front_end() { return *parts_->front_end; }
+void Session::BeginScriptedAction() { parts_->front_end->BeginScriptedAction(); }
+void Session::EndScriptedAction() { parts_->front_end->EndScriptedAction(); }
+QWidget* Session::viewer() const { return parts_->viewer.get(); }
+QWidget* Session::client_screen() const { return parts_->client_screen.get(); }
 
-void Desktop::Open(sim::SimWorld& world, const std::vector<Form*>& forms,
+void Session::Open(sim::SimWorld& world, const std::vector<Form*>& forms,
                    std::vector<const Form*> keep_clear) {
   Parts& p = *parts_;
   p.world = &world;
@@ -98,7 +98,7 @@ void Desktop::Open(sim::SimWorld& world, const std::vector<Form*>& forms,
   for (Form* form : forms) front_end.AddForm(*form);
 }
 
-void Desktop::ShowWorldWindows() {
+void Session::ShowWorldWindows() {
   Parts& p = *parts_;
   if (p.world_windows_shown || !p.viewer) return;
   p.world_windows_shown = true;
@@ -118,7 +118,7 @@ void Desktop::ShowWorldWindows() {
   PlaceAndShow(*p.viewer, places.viewer);
 }
 
-void Desktop::Run(EventLoop& loop) {
+void Session::Run(EventLoop& loop) {
   Parts& p = *parts_;
   if (p.viewer) p.viewer->on_closed = [&loop] { loop.Quit(); };
   QTimer fallback;
@@ -130,7 +130,7 @@ void Desktop::Run(EventLoop& loop) {
   loop.SetIdleHandler({});
 }
 
-void Desktop::Close() {
+void Session::Close() {
   Parts& p = *parts_;
   p.front_end->RemoveForms();
   p.front_end->on_note = nullptr;
