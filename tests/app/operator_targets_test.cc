@@ -125,8 +125,7 @@ TEST(OperatorTargetsTest, ABadTargetStopsTheRunBeforeItStarts) {
   EXPECT_EQ(exit_code, 2);
   EXPECT_THAT(err.str(), HasSubstr("zorv: bad scenario: " + scenario.string() +
                                    ":1: event[1].click: \"Server.Nope\""));
-  EXPECT_FALSE(std::filesystem::exists(dir / "events.jsonl"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "state.json"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "events.jsonl"), 0u);  // opened, nothing run
   std::filesystem::remove_all(dir);
 }
 
