@@ -25,8 +25,9 @@ ALLOWED = {
     "robot": {"commands", "windows", "server", "client", "forms", "platform"},
     "sim": {"platform"},
     "gui": {"forms", "sim", "platform"},
-    "app": {"gui", "robot", "commands", "windows", "server", "client", "forms", "sim",
-            "platform"},
+    # The command line reaches the robot only through its assembly (robot/); it builds the
+    # desktop the robot works through (client/desktop.h) and the world around it.
+    "app": {"gui", "robot", "client", "forms", "sim", "platform"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"')

@@ -47,12 +47,6 @@ namespace {
 constexpr DWORD kClientStartMs = 30'000;
 constexpr DWORD kClientEndMs = 15'000;
 
-bool IsOperatorAction(const sim::ScenarioEvent& event) {
-  using Kind = sim::ScenarioEvent::Kind;
-  return event.kind == Kind::kClick || event.kind == Kind::kDblClick ||
-         event.kind == Kind::kPress || event.kind == Kind::kType || event.kind == Kind::kMenu;
-}
-
 std::string Quoted(const std::string& arg) { return "\"" + arg + "\""; }
 
 std::string BesideThisProgram(const std::string& name) {
@@ -158,6 +152,60 @@ bool WriteMergedEvents(const std::string& path, const std::string& client_path,
   return static_cast<bool>(out);
 }
 
+// The robot's load step, then the scenario's operator actions in order; those scripted
+// before the load step finished are delivered at once.
+void PostStart(EventLoop& loop, Robot& robot, sim::EventRecorder& recorder,
+               const sim::Scenario& scenario) {
+  loop.PostTask(Duration::zero(), [&loop, &robot, &recorder, &scenario] {
+    robot.Load();
+    for (const sim::ScenarioEvent& event : scenario.events) {
+      if (!IsOperatorAction(event)) continue;
+      loop.PostTaskAt(std::max(Seconds(event.at), loop.Now()), [&robot, &recorder, event] {
+        RecordOperatorAction(recorder, event);
+        if (!DeliverOperatorAction(robot, event)) {
+          recorder.Note("No such control or menu item: " + event.target);
+        }
+      });
+    }
+  });
+}
+
+// A client that goes away mid-run is told to the operator once; the robot goes on.
+struct WatchClient {
+  EventLoop& loop;
+  ClientProcess& client;
+  sim::EventRecorder& recorder;
+
+  void Post() {
+    loop.PostTask(Seconds(0.5), [this] {
+      if (client.Ended()) {
+        recorder.Note("The chat client's process has ended.");
+        return;
+      }
+      Post();
+    });
+  }
+};
+
+// Both processes' event streams, merged into one, and the client's own taken away.
+bool WriteEvents(const std::string& path, const std::string& client_path,
+                 const sim::EventRecorder& recorder) {
+  const bool written = WriteMergedEvents(path, client_path, recorder);
+  std::error_code ignored;
+  std::filesystem::remove(client_path, ignored);
+  return written;
+}
+
+bool WriteState(const std::string& path, Robot& robot) {
+  std::ofstream out(path, std::ios::binary);
+  WriteRobotState(robot, out);
+  out << "\n";
+  // The close flushes: a full disk shows only there.
+  out.close();
+  if (!out) std::cerr << "zorv: cannot write the state dump to " << path << "\n";
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int RunClientProcessSimulation(const SimulationOptions& options) {
@@ -186,40 +234,19 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
       std::cout << sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
     });
   }
-  front_end.on_message_box = [&recorder](const HeadlessFrontEnd::MessageBoxShown& box) {
-    recorder.MessageBox(box.title, box.text,
-                        box.icon == MessageBoxIcon::kStop ? "stop" : "information");
-  };
-  front_end.on_sound = [&recorder](const std::string& file) { recorder.Sound(file); };
-  front_end.on_note = [&recorder](const std::string& text) { recorder.Note(text); };
+  ReportToRecorder(front_end, recorder);
   windows.set_on_note([&recorder](const std::string& text) { recorder.Note(text); });
 
   Desktop desktop{loop, windows, library, front_end, settings};
   Robot robot(desktop);
   ApplyRobotTable(robot, scenario.robot);
-  loop.PostTask(Duration::zero(), [&] {
-    robot.Load();
-    // Actions scripted before the load step finished are delivered now, in order.
-    for (const sim::ScenarioEvent& event : scenario.events) {
-      if (!IsOperatorAction(event)) continue;
-      loop.PostTaskAt(std::max(Seconds(event.at), loop.Now()), [&robot, &recorder, event] {
-        RecordOperatorAction(recorder, event);
-        if (!DeliverOperatorAction(robot, event)) {
-          recorder.Note("No such control or menu item: " + event.target);
-        }
-      });
-    }
-  });
-  // A client that goes away mid-run is told to the operator once; the robot goes on.
-  std::function<void()> watch_client;
-  watch_client = [&] {
-    if (client.Ended()) {
-      recorder.Note("The chat client's process has ended.");
-      return;
-    }
-    loop.PostTask(Seconds(0.5), watch_client);
-  };
-  loop.PostTask(Seconds(0.5), watch_client);
+  if (!ScenarioTargetsExist(robot, scenario, std::cerr)) {
+    client.End();
+    return 2;
+  }
+  PostStart(loop, robot, recorder, scenario);
+  WatchClient watch{loop, client, recorder};
+  watch.Post();
 
   InterruptWatch interrupt(loop);
   loop.PostTaskAt(Seconds(scenario.duration), [&] { loop.Quit(); });
@@ -228,21 +255,8 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
   client.End();
 
   bool written = true;
-  if (options.events_path) {
-    written &= WriteMergedEvents(*options.events_path, *client_events, recorder);
-    std::error_code ignored;
-    std::filesystem::remove(*client_events, ignored);
-  }
-  if (options.state_path) {
-    std::ofstream out(*options.state_path, std::ios::binary);
-    WriteRobotState(robot, out);
-    out << "\n";
-    out.close();
-    if (!out) {
-      std::cerr << "zorv: cannot write the state dump to " << *options.state_path << "\n";
-      written = false;
-    }
-  }
+  if (options.events_path) written &= WriteEvents(*options.events_path, *client_events, recorder);
+  if (options.state_path) written &= WriteState(*options.state_path, robot);
   if (!written) return 1;
   return interrupt.interrupted() ? interrupt.exit_code() : 0;
 }

@@ -6,7 +6,7 @@
 #include "app/output_paths.h"
 #include "app/robot_world.h"
 #include "app/run_outputs.h"
-#include "gui/desktop.h"
+#include "gui/session.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
 #include "robot/robot.h"
@@ -40,26 +40,27 @@ int RunGuiCommand(const GuiCommandOptions& options) {
     settings.data_dir = *options.data_dir;
     if (!MakeDataDir(*options.data_dir, std::cerr)) return 1;
   }
-  if (!gui::Desktop::CanOpen(std::cerr)) return 1;
+  if (!gui::Session::CanOpen(std::cerr)) return 1;
 
-  gui::Desktop desktop;
+  gui::Session session;
   EventLoop loop(ClockKind::kSystem, settings);
-  RobotWorld run(*scenario, loop, settings, desktop.front_end());
+  RobotWorld run(*scenario, loop, settings, session.front_end());
   Robot& robot = run.robot();
+  if (!ScenarioTargetsExist(robot, run.world().scenario(), std::cerr)) return 2;
   // The main window and the status window that docks against it keep their places.
-  desktop.Open(run.world(), DesktopForms(robot), {&robot.server.form, &robot.form3.form});
-  desktop.on_record = [&outputs](const sim::EventRecorder::Record& record) {
+  session.Open(run.world(), DesktopForms(robot), {&robot.server.form, &robot.form3.form});
+  session.on_record = [&outputs](const sim::EventRecorder::Record& record) {
     outputs.Count(record);
   };
   outputs.StartStream(run.world().recorder());
-  run.on_loaded = [&desktop] { desktop.ShowWorldWindows(); };
-  run.on_action_begin = [&desktop] { desktop.BeginScriptedAction(); };
-  run.on_action_end = [&desktop] { desktop.EndScriptedAction(); };
+  run.on_loaded = [&session] { session.ShowWorldWindows(); };
+  run.on_action_begin = [&session] { session.BeginScriptedAction(); };
+  run.on_action_end = [&session] { session.EndScriptedAction(); };
   run.PostStart();
-  desktop.Run(loop);
+  session.Run(loop);
   // The program ends: by the robot's Exit or by the viewer's closing.
   run.world().recorder().End("exit");
-  desktop.Close();
+  session.Close();
   return outputs.Finish(run.world().recorder(), robot, loop.NowSeconds(), "exit") ? 0 : 1;
 }
 

@@ -1,29 +1,13 @@
 #include "app/operator_recording.h"
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/text.h"
 
 namespace zorv {
 namespace {
-
-const char* ActionName(sim::ScenarioEvent::Kind kind) {
-  using Kind = sim::ScenarioEvent::Kind;
-  switch (kind) {
-    case Kind::kClick:
-      return "click";
-    case Kind::kDblClick:
-      return "dblclick";
-    case Kind::kPress:
-      return "press";
-    case Kind::kType:
-      return "type";
-    case Kind::kMenu:
-      return "menu";
-    default:
-      return "other";
-  }
-}
 
 // The operator event's keys besides its action and target, in UTF-8.
 nlohmann::json OperatorFields(const sim::ScenarioEvent& event) {
@@ -39,8 +23,17 @@ nlohmann::json OperatorFields(const sim::ScenarioEvent& event) {
 }  // namespace
 
 void RecordOperatorAction(sim::EventRecorder& recorder, const sim::ScenarioEvent& event) {
-  recorder.OperatorAction(ActionName(event.kind), Cp1252ToUtf8(event.target),
+  recorder.OperatorAction(std::string(sim::ActionKey(event.kind)), Cp1252ToUtf8(event.target),
                           OperatorFields(event));
+}
+
+void ReportToRecorder(HeadlessFrontEnd& front_end, sim::EventRecorder& recorder) {
+  front_end.on_message_box = [&recorder](const HeadlessFrontEnd::MessageBoxShown& box) {
+    recorder.MessageBox(box.title, box.text,
+                        box.icon == MessageBoxIcon::kStop ? "stop" : "information");
+  };
+  front_end.on_sound = [&recorder](const std::string& file) { recorder.Sound(file); };
+  front_end.on_note = [&recorder](const std::string& text) { recorder.Note(text); };
 }
 
 }  // namespace zorv

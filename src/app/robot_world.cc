@@ -4,7 +4,6 @@
 
 #include "app/operator_actions.h"
 #include "app/operator_recording.h"
-#include "commands/menu_commands.h"
 
 namespace zorv {
 
@@ -33,15 +32,16 @@ void RobotWorld::PostStart() {
 }
 
 void ApplyRobotTable(Robot& robot, const sim::ScenarioRobot& table) {
-  robot.engine.extras.fair_queue = table.fair_queue;
-  robot.engine.extras.member_cap = table.member_cap;
-  robot.engine.extras.self_removal = table.self_removal;
-  robot.engine.extras.queue_status = table.queue_status;
-  robot.engine.extras.position_feedback = table.position_feedback;
-  robot.engine.extras.flood_lines = table.flood_lines;
-  robot.engine.extras.flood_seconds = table.flood_seconds;
-  robot.engine.extras.flood_cooldown = table.flood_cooldown;
-  ShowExtras(robot.engine);
+  RobotExtras extras;
+  extras.fair_queue = table.fair_queue;
+  extras.member_cap = table.member_cap;
+  extras.self_removal = table.self_removal;
+  extras.queue_status = table.queue_status;
+  extras.position_feedback = table.position_feedback;
+  extras.flood_lines = table.flood_lines;
+  extras.flood_seconds = table.flood_seconds;
+  extras.flood_cooldown = table.flood_cooldown;
+  robot.ApplyExtras(extras);
 }
 
 std::optional<sim::Scenario> LoadScenarioOrReport(const std::string& path, std::ostream& err) {
@@ -50,7 +50,16 @@ std::optional<sim::Scenario> LoadScenarioOrReport(const std::string& path, std::
     err << "zorv: bad scenario: " << loaded.error->ToString() << "\n";
     return std::nullopt;
   }
+  for (const sim::ScenarioError& warning : loaded.warnings) {
+    err << "zorv: warning: " << warning.ToString() << "\n";
+  }
   return std::move(*loaded.scenario);
+}
+
+bool ScenarioTargetsExist(Robot& robot, const sim::Scenario& scenario, std::ostream& err) {
+  const std::optional<sim::ScenarioError> problem = CheckOperatorTargets(robot, scenario);
+  if (problem) err << "zorv: bad scenario: " << problem->ToString() << "\n";
+  return !problem;
 }
 
 }  // namespace zorv

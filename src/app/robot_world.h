@@ -48,7 +48,12 @@ class RobotWorld {
 void ApplyRobotTable(Robot& robot, const sim::ScenarioRobot& table);
 
 // Loads a scenario file; for a bad one prints "zorv: bad scenario: FILE:LINE: KEY: ..."
-// to `err` and returns nothing.
+// to `err` and returns nothing. Warnings are printed as "zorv: warning: ...".
 std::optional<sim::Scenario> LoadScenarioOrReport(const std::string& path, std::ostream& err);
+
+// Whether every scripted operator action of the scenario aims at a control or menu item
+// the robot has (CheckOperatorTargets); otherwise prints "zorv: bad scenario: ..." to `err`.
+// Done once the robot is built, before the run starts.
+bool ScenarioTargetsExist(Robot& robot, const sim::Scenario& scenario, std::ostream& err);
 
 }  // namespace zorv

@@ -11,6 +11,7 @@
 
 #include "app/client_process_run.h"
 #include "app/data_dir.h"
+#include "app/operator_recording.h"
 #include "app/output_paths.h"
 #include "app/progress_line.h"
 #include "app/interrupt_watch.h"
@@ -52,16 +53,6 @@ bool CloseOutput(std::ofstream& out, const std::string& path, const std::string&
   return false;
 }
 
-// What the operator would see and hear goes into the event stream.
-void ReportToRecorder(HeadlessFrontEnd& front_end, sim::EventRecorder& recorder) {
-  front_end.on_message_box = [&recorder](const HeadlessFrontEnd::MessageBoxShown& box) {
-    recorder.MessageBox(box.title, box.text,
-                        box.icon == MessageBoxIcon::kStop ? "stop" : "information");
-  };
-  front_end.on_sound = [&recorder](const std::string& file) { recorder.Sound(file); };
-  front_end.on_note = [&recorder](const std::string& text) { recorder.Note(text); };
-}
-
 // Requests waiting: SENDs, lists and searches.
 int QueuedRequests(Robot& robot) {
   return robot.server.List3.ListCount() + robot.server.List4.ListCount() +
@@ -97,11 +88,12 @@ int RunSimulation(const SimulationOptions& options) {
   HeadlessFrontEnd front_end;
   const double duration = scenario.duration;
   RobotWorld run(std::move(scenario), loop, settings, front_end);
+  if (!ScenarioTargetsExist(run.robot(), run.world().scenario(), std::cerr)) return 2;
   sim::SimWorld& world = run.world();
   Robot& robot = run.robot();
   RunSummary summary;
   std::optional<ProgressLine> progress;
-  if (options.progress && !options.quiet) progress.emplace(std::cerr, scenario.duration);
+  if (options.progress && !options.quiet) progress.emplace(std::cerr, duration);
   const auto show_progress = [&](double seconds) {
     if (progress) progress->Show(seconds, summary.served(), QueuedRequests(robot));
   };

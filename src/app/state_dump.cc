@@ -132,7 +132,7 @@ void WriteRobotState(Robot& robot, std::ostream& out) {
   server["WindowState"] = Value{std::string(StateName(robot.server.form.window_state))};
 
   Object& menus = NewObject(state, "MenuForm");
-  const bool extras_on = robot.engine.extras.any();
+  const bool extras_on = robot.extras().any();
   for (const auto& menu : robot.menu_form.form.menus()) DumpMenu(*menu, menus, extras_on);
 
   for (Form* form : robot.Forms()) {

@@ -1,4 +1,4 @@
-// The menu commands that work the client or the room: Kill wait and Advertise.
+#include "commands/online_commands.h"
 
 #include <string>
 
@@ -6,7 +6,6 @@
 #include "client/chat_room.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
-#include "commands/menu_commands.h"
 #include "server/engine.h"
 #include "server/robot_texts.h"
 

@@ -1,4 +1,4 @@
-// The menu commands about the program itself: Help, Exit and Pause.
+#include "commands/program_commands.h"
 
 #include <filesystem>
 #include <string>
@@ -11,7 +11,6 @@
 #include "client/window_locator.h"
 #include "client/window_search.h"
 #include "commands/command_host.h"
-#include "commands/menu_commands.h"
 #include "platform/text.h"
 #include "server/engine.h"
 #include "server/start_stop.h"
@@ -60,6 +59,10 @@ void DeleteMatchingFiles(const std::filesystem::path& pattern) {
 
 void ShowHelp(Engine& engine) {
   engine.desk.front_end.ShowMessageBox("Zorv Server", kHelpText, MessageBoxIcon::kInformation);
+}
+
+void MinimizeMainWindow(Engine& engine) {
+  engine.server.form.window_state = WindowState::kMinimized;
 }
 
 void ExitProgram(Engine& engine, CommandHost& host) {

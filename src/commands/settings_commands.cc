@@ -1,9 +1,7 @@
-// The menu commands that change settings: list timing, mail source, notification mode,
-// the chat console option, and the stuck-request reset.
+#include "commands/settings_commands.h"
 
 #include <string>
 
-#include "commands/menu_commands.h"
 #include "server/engine.h"
 #include "server/flood_watch.h"
 
@@ -84,10 +82,6 @@ void ShowExtras(Engine& engine) {
       "Flood Ignore (" + std::to_string(flood ? x.flood_lines : kMenuFloodLines) + " in " +
       std::to_string(flood ? x.flood_seconds : kMenuFloodSeconds) + " s for " +
       std::to_string(flood ? x.flood_cooldown : kMenuFloodCooldown) + " s)";
-}
-
-void MinimizeMainWindow(Engine& engine) {
-  engine.server.form.window_state = WindowState::kMinimized;
 }
 
 }  // namespace zorv

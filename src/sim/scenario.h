@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/document_error.h"
+
 namespace zorv::sim {
 
 // A scenario file, loaded. Texts are code-page 1252 bytes (converted from the file's
@@ -89,7 +91,11 @@ struct ScenarioEvent {
   bool enter = false;
   ScenarioMail mail;
   int line = 0;  // where the event starts in the file, for messages
+  int number = 0;  // its place among the file's [[event]] tables, 1 first, for messages
 };
+
+// The key of an event's action in the file: "say", "click", "menu"...
+std::string_view ActionKey(ScenarioEvent::Kind kind);
 
 struct Scenario {
   std::string file;  // the path it was loaded from
@@ -104,14 +110,7 @@ struct Scenario {
 };
 
 // What is wrong with a scenario file: its path, the line, the key and what was expected.
-struct ScenarioError {
-  std::string file;
-  int line = 0;
-  std::string key;
-  std::string message;
-  // "FILE:LINE: KEY: MESSAGE"
-  std::string ToString() const;
-};
+using ScenarioError = DocumentError;
 
 // The keys the reader takes in each table: "" is the file's top level, "mail" also an
 // event's `mail`. Any other key is an error.
@@ -121,10 +120,12 @@ struct ScenarioTableKeys {
 };
 const std::vector<ScenarioTableKeys>& ScenarioKeys();
 
-// Exactly one of the two is set.
+// Exactly one of the two is set. A scenario read may come with warnings: events timed past
+// the end of the run, which never happen.
 struct ScenarioLoadResult {
   std::optional<Scenario> scenario;
   std::optional<ScenarioError> error;
+  std::vector<ScenarioError> warnings;
 };
 
 ScenarioLoadResult LoadScenarioFile(const std::string& path);

@@ -176,6 +176,8 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   bool FindByCommand(Hmenu menu, unsigned id, std::vector<Hmenu>& visited,
                      MenuItemRef& found) const;
   void DumpWindow(Hwnd window, int depth, std::string& out) const;
+  // Copies at most max_count - 1 bytes of `text` and a NUL; returns the bytes copied.
+  static int CopyText(std::string_view text, char* buffer, std::size_t max_count);
 
   EventLoop& loop_;
   HandleTable<Window> windows_;

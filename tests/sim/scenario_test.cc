@@ -480,6 +480,28 @@ TEST(ScenarioTest, TableLikeTextsAndSubTablesReadAsWritten) {
   EXPECT_EQ(s.duration, 900);
 }
 
+// An event past the end of the run never happens: the scenario loads with one warning at
+// the first such event in the file, read a table at a time or whole (a quoted header).
+TEST(ScenarioTest, EventsPastTheEndAreOneWarningAtTheFirst) {
+  for (const char* run : {"[run]\nduration = 10\n", "[\"run\"]\nduration = 10\n"}) {
+    const ScenarioLoadResult result = LoadScenarioText(
+        std::string(run) +
+            "[[event]]\nat = 10\njoin = \"A\"\n[[event]]\nat = 12\njoin = \"B\"\n"
+            "[[event]]\nat = 10.5\njoin = \"C\"\n",
+        "w.toml");
+    ASSERT_FALSE(result.error) << result.error->ToString();
+    EXPECT_EQ(result.scenario->events.size(), 3u);
+    ASSERT_EQ(result.warnings.size(), 1u) << run;
+    EXPECT_EQ(result.warnings[0].ToString(),
+              "w.toml:7: event[2].at: 12 is past the end of the run (duration = 10): this event "
+              "and 1 more never happen");
+  }
+  const ScenarioLoadResult one = LoadScenarioText("[[event]]\nat = 901\njoin = \"A\"\n", "w.toml");
+  ASSERT_EQ(one.warnings.size(), 1u);
+  EXPECT_THAT(one.warnings[0].message, HasSubstr("(duration = 900): the event never happens"));
+  EXPECT_TRUE(LoadScenarioText("[[event]]\nat = 900\njoin = \"A\"\n", "w.toml").warnings.empty());
+}
+
 TEST(ScenarioTest, ErrorTextGivesFileLineKeyAndMessage) {
   EXPECT_EQ((ScenarioError{"a.toml", 3, "client.generation", "expected 3 or 25"}).ToString(),
             "a.toml:3: client.generation: expected 3 or 25");

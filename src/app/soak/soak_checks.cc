@@ -124,11 +124,11 @@ void SoakChecks::LookAtQueues(double t) {
     it = queued_.erase(it);
   }
 
-  if (robot_.engine.serving_tick.held()) {
+  if (robot_.IsServingTickAtWork()) {
     // One tick after another is not one long tick.
-    if (tick_at_work_since_ < 0 || robot_.engine.ticks_begun != tick_seen_) {
+    if (tick_at_work_since_ < 0 || robot_.TicksBegun() != tick_seen_) {
       tick_at_work_since_ = t;
-      tick_seen_ = robot_.engine.ticks_begun;
+      tick_seen_ = robot_.TicksBegun();
     }
     longest_tick_ = std::max(longest_tick_, t - tick_at_work_since_);
   } else {
@@ -363,7 +363,7 @@ std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
   // A window the client opens after the robot gave up waiting for it (a lasting fault: it
   // never opens, or only after a spike past the wait) is closed by the next request that
   // needs one; at the end of a run there may be none.
-  if (!preferences_unset_ && !plan_.lasting_fault && !robot_.engine.serving_tick.held() &&
+  if (!preferences_unset_ && !plan_.lasting_fault && !robot_.IsServingTickAtWork() &&
       s.List3.ListCount() == 0 &&
       s.List5.ListCount() == 0) {
     const sim::WindowRegistry& registry = world_.client().registry();
@@ -379,7 +379,7 @@ std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
     }
   }
   // A member ignored for flooding is let back in when the cool-down ends.
-  for (const FloodWatch::Ignored& ignored : robot_.engine.flood.ignored) {
+  for (const FloodWatch::Ignored& ignored : robot_.FloodIgnored()) {
     if (ToSeconds(ignored.until) + 1 < end_time) {
       Violation(ToSeconds(ignored.until),
                 fmt::format("{} was still ignored for flooding after the cool-down",

@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include "app/operator_recording.h"
 #include "app/robot_world.h"
 #include "app/soak/scenario_toml.h"
 #include "app/soak/soak_checks.h"
@@ -59,16 +60,6 @@ std::string ReplayCommand(std::uint64_t seed, const SoakPlan& plan, const std::s
   return fmt::format("zorv simulate {} --data-dir {}", file,
                      plan.data_dir_unwritable ? kUnwritableDataDir
                                               : fmt::format("/tmp/zorv-seed-{}", seed));
-}
-
-// What the operator sees goes into the event stream, as `zorv simulate` records it.
-void ReportToRecorder(HeadlessFrontEnd& front_end, sim::EventRecorder& recorder) {
-  front_end.on_message_box = [&recorder](const HeadlessFrontEnd::MessageBoxShown& box) {
-    recorder.MessageBox(box.title, box.text,
-                        box.icon == MessageBoxIcon::kStop ? "stop" : "information");
-  };
-  front_end.on_sound = [&recorder](const std::string& file) { recorder.Sound(file); };
-  front_end.on_note = [&recorder](const std::string& text) { recorder.Note(text); };
 }
 
 // One line per seed from a child: "SEED ok|fail LIVENESS\tVIOLATION\t...".

@@ -1,4 +1,4 @@
-#include "gui/desktop.h"
+#include "gui/session.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -59,7 +59,7 @@ void PlaceAndShow(QWidget& window, const QRect& frame) {
 
 }  // namespace
 
-struct Desktop::Parts {
+struct Session::Parts {
   Parts() {
     if (QApplication::instance() == nullptr) {
       const QtMessageHandler before = qInstallMessageHandler(NoDisplayMessageHandler);
@@ -83,7 +83,7 @@ struct Desktop::Parts {
   bool world_windows_shown = false;
 };
 
-bool Desktop::CanOpen(std::ostream& err) {
+bool Session::CanOpen(std::ostream& err) {
   if (QApplication::instance() != nullptr) return true;
   // A platform chosen by hand may need no display (offscreen, vnc).
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -95,21 +95,21 @@ bool Desktop::CanOpen(std::ostream& err) {
   return false;
 }
 
-Desktop::Desktop() : parts_(std::make_unique<Parts>()) {}
+Session::Session() : parts_(std::make_unique<Parts>()) {}
 
-Desktop::~Desktop() {
+Session::~Session() {
   Close();
   parts_->front_end.reset();
 }
 
-FrontEnd& Desktop::front_end() { return *parts_->front_end; }
-QtFrontEnd& Desktop::qt_front_end() { return *parts_->front_end; }
-void Desktop::BeginScriptedAction() { parts_->front_end->BeginScriptedAction(); }
-void Desktop::EndScriptedAction() { parts_->front_end->EndScriptedAction(); }
-QWidget* Desktop::viewer() const { return parts_->viewer.get(); }
-QWidget* Desktop::client_screen() const { return parts_->client_screen.get(); }
+FrontEnd& Session::front_end() { return *parts_->front_end; }
+QtFrontEnd& Session::qt_front_end() { return *parts_->front_end; }
+void Session::BeginScriptedAction() { parts_->front_end->BeginScriptedAction(); }
+void Session::EndScriptedAction() { parts_->front_end->EndScriptedAction(); }
+QWidget* Session::viewer() const { return parts_->viewer.get(); }
+QWidget* Session::client_screen() const { return parts_->client_screen.get(); }
 
-void Desktop::Open(sim::SimWorld& world, const std::vector<Form*>& forms,
+void Session::Open(sim::SimWorld& world, const std::vector<Form*>& forms,
                    std::vector<const Form*> keep_clear) {
   Parts& p = *parts_;
   p.world = &world;
@@ -137,7 +137,7 @@ void Desktop::Open(sim::SimWorld& world, const std::vector<Form*>& forms,
   for (Form* form : forms) front_end.AddForm(*form);
 }
 
-void Desktop::ShowWorldWindows() {
+void Session::ShowWorldWindows() {
   Parts& p = *parts_;
   if (p.world_windows_shown || !p.viewer) return;
   p.world_windows_shown = true;
@@ -157,7 +157,7 @@ void Desktop::ShowWorldWindows() {
   PlaceAndShow(*p.viewer, places.viewer);
 }
 
-void Desktop::Run(EventLoop& loop) {
+void Session::Run(EventLoop& loop) {
   Parts& p = *parts_;
   if (p.viewer) p.viewer->on_closed = [&loop] { loop.Quit(); };
   QTimer fallback;
@@ -169,7 +169,7 @@ void Desktop::Run(EventLoop& loop) {
   loop.SetIdleHandler({});
 }
 
-void Desktop::Close() {
+void Session::Close() {
   Parts& p = *parts_;
   p.front_end->RemoveForms();
   p.front_end->set_event_loop(nullptr);

@@ -3,7 +3,7 @@
 // menus open, of the viewer and of the client's screen in the build tree
 // (screenshots/<platform>/), and checks the pixels that matter.
 
-#include "gui/desktop.h"
+#include "gui/session.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -112,7 +112,7 @@ say = "anyone here?"
 // machine; the waits end as soon as it has.
 constexpr int kXWaitMs = 60'000;
 
-class QtFrontEndDesktopTest : public ::testing::Test {
+class QtFrontEndSessionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication(); }
 
@@ -209,7 +209,7 @@ class QtFrontEndDesktopTest : public ::testing::Test {
   std::filesystem::path data_dir_;
   Settings settings_;
   EventLoop loop_{ClockKind::kVirtual, settings_};
-  Desktop desktop_;
+  Session desktop_;
   std::unique_ptr<RobotWorld> run_;
   bool blocked_ = false;
 };
@@ -218,7 +218,7 @@ class QtFrontEndDesktopTest : public ::testing::Test {
 constexpr QRgb kButtonLight = 0xa0aad0;
 constexpr QRgb kLitButtonLight = 0xf0faff;
 
-TEST_F(QtFrontEndDesktopTest, WindowsOfTheWorldCoverNothingAtTheStart) {
+TEST_F(QtFrontEndSessionTest, WindowsOfTheWorldCoverNothingAtTheStart) {
   QWidget* viewer = desktop_.viewer();
   QWidget* client = desktop_.client_screen();
   ASSERT_TRUE(viewer->isVisible());
@@ -242,7 +242,7 @@ TEST_F(QtFrontEndDesktopTest, WindowsOfTheWorldCoverNothingAtTheStart) {
   }
 }
 
-TEST_F(QtFrontEndDesktopTest, ScriptedPressShowsItsMenuUntilThePickWithoutWaiting) {
+TEST_F(QtFrontEndSessionTest, ScriptedPressShowsItsMenuUntilThePickWithoutWaiting) {
   RunTo(5.5);
   QMenu* settings = front_end().scripted_menu();
   ASSERT_NE(settings, nullptr) << "the Settings menu is open after the press";
@@ -255,7 +255,7 @@ TEST_F(QtFrontEndDesktopTest, ScriptedPressShowsItsMenuUntilThePickWithoutWaitin
   EXPECT_FALSE(blocked_) << "a scripted menu or box waited for a person";
 }
 
-TEST_F(QtFrontEndDesktopTest, EveryWindowLeavesAScreenshot) {
+TEST_F(QtFrontEndSessionTest, EveryWindowLeavesAScreenshot) {
   const QImage server = FormShot(robot().server.form, "server");
   EXPECT_EQ(server.size(), QSize(266, 122));
   EXPECT_EQ(CornerPixel(server, robot().server.Picture1), kButtonLight);
@@ -302,7 +302,7 @@ TEST_F(QtFrontEndDesktopTest, EveryWindowLeavesAScreenshot) {
 }
 
 // What X shows at the places the windows' layouts give in twips.
-TEST_F(QtFrontEndDesktopTest, MainWindowIsOnTheScreenWhereItsLayoutSays) {
+TEST_F(QtFrontEndSessionTest, MainWindowIsOnTheScreenWhereItsLayoutSays) {
   if (!OnRealScreen()) GTEST_SKIP() << "needs a real X server";
   QWidget* window = front_end().WindowOf(robot().server.form);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kXWaitMs));
@@ -321,7 +321,7 @@ TEST_F(QtFrontEndDesktopTest, MainWindowIsOnTheScreenWhereItsLayoutSays) {
   EXPECT_NE(screen.pixel(corner - QPoint(0, 2)) & 0xffffff, kButtonLight);
 }
 
-TEST_F(QtFrontEndDesktopTest, HoverLightsTheButtonInItsPlace) {
+TEST_F(QtFrontEndSessionTest, HoverLightsTheButtonInItsPlace) {
   Picture& normal = robot().server.Picture1;
   normal.on_mouse_move(0, 15, 15);
   front_end().Refresh();
@@ -331,7 +331,7 @@ TEST_F(QtFrontEndDesktopTest, HoverLightsTheButtonInItsPlace) {
 
 // The room buster's room name and the customize window's decoration and closing words are
 // white on dark blue; the disclaimer is black on white.
-TEST_F(QtFrontEndDesktopTest, DarkBlueBoxesAreWhiteOnDarkBlue) {
+TEST_F(QtFrontEndSessionTest, DarkBlueBoxesAreWhiteOnDarkBlue) {
   RunTo(31);
   robot().heeh.Text3.text = "MMMMMMMM";
   front_end().Refresh();
@@ -360,7 +360,7 @@ TEST_F(QtFrontEndDesktopTest, DarkBlueBoxesAreWhiteOnDarkBlue) {
 }
 
 // The captions a label takes later fit it as well as the first.
-TEST_F(QtFrontEndDesktopTest, LaterCaptionsFitTheirLabels) {
+TEST_F(QtFrontEndSessionTest, LaterCaptionsFitTheirLabels) {
   QWidget* server = front_end().WindowOf(robot().server.form);
   ASSERT_NE(server, nullptr);
   for (const char* caption : {"Click me to add room", "   Click name to ignore"}) {
@@ -377,7 +377,7 @@ TEST_F(QtFrontEndDesktopTest, LaterCaptionsFitTheirLabels) {
 
 // The chat console and the customize window: a dialog border with an empty caption and a
 // close button alone, which closes them as their own controls do.
-TEST_F(QtFrontEndDesktopTest, DialogBorderedWindowsCloseFromTheDesktop) {
+TEST_F(QtFrontEndSessionTest, DialogBorderedWindowsCloseFromTheDesktop) {
   const auto expect_dialog_border = [&](const Form& form) {
     QWidget* window = front_end().WindowOf(form);
     ASSERT_NE(window, nullptr);
@@ -404,7 +404,7 @@ TEST_F(QtFrontEndDesktopTest, DialogBorderedWindowsCloseFromTheDesktop) {
 
 // A box a person's pick opens holds the handler that opened it until OK, and nothing else:
 // the timeline's operator actions, the members and the client go on meanwhile.
-TEST_F(QtFrontEndDesktopTest, APersonsBoxHoldsOnlyItsOwnHandler) {
+TEST_F(QtFrontEndSessionTest, APersonsBoxHoldsOnlyItsOwnHandler) {
   double help_returned_at = -1;
   At(31, [&] {
     robot().menu_form.sdfhdf.Click();  // Help, picked by a person: not a scripted action
