@@ -21,8 +21,10 @@ ALLOWED = {
     "robot": {"commands", "windows", "server", "client", "forms", "platform"},
     "sim": {"platform"},
     "gui": {"forms", "sim", "platform"},
+    "status": {"platform"},
+    "journal": {"platform"},
     "app": {"gui", "robot", "commands", "windows", "server", "client", "forms", "sim",
-            "platform"},
+            "status", "journal", "platform"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"')

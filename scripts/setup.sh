@@ -12,6 +12,8 @@ packages=(
   # CPack's Debian package finds its dependencies with dpkg-shlibdeps; lintian checks it.
   dpkg-dev lintian
   clang-14 libclang-rt-14-dev
+  # The status server, the journal, promtool for the metrics test, the browser for the page's test.
+  libcpp-httplib-dev libsqlite3-dev sqlite3 prometheus chromium
 )
 
 missing=()

@@ -1,9 +1,12 @@
 #include "app/gui_command.h"
 
 #include <iostream>
+#include <memory>
 
 #include "app/data_dir.h"
+#include "app/observer_fan_out.h"
 #include "app/robot_world.h"
+#include "app/status_link.h"
 #include "gui/desktop.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -37,8 +40,22 @@ int RunGuiCommand(const GuiCommandOptions& options) {
   run.on_loaded = [&desktop] { desktop.ShowWorldWindows(); };
   run.on_action_begin = [&desktop] { desktop.BeginScriptedAction(); };
   run.on_action_end = [&desktop] { desktop.EndScriptedAction(); };
+  ObserverFanOut observers;
+  std::unique_ptr<StatusLink> status;
+  if (options.status.wanted()) {
+    status = std::make_unique<StatusLink>(loop, robot);
+    if (!status->Start(options.status, std::cerr)) return 2;
+    observers.Add(status.get());
+    run.world().recorder().set_watcher([&status](const sim::EventRecorder::Record& record) {
+      status->OnRecord(record);
+    });
+    robot.engine.observer = &observers;
+  }
   run.PostStart();
   desktop.Run(loop);
+  run.world().recorder().set_watcher({});
+  robot.engine.observer = nullptr;
+  if (status) status->Stop();
   desktop.Close();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/status_options.h"
 #include "forms/form.h"
 
 namespace zorv {
@@ -13,6 +14,7 @@ class Robot;
 struct GuiCommandOptions {
   std::string scenario_path;
   std::optional<std::string> data_dir;
+  StatusOptions status;
 };
 
 // `zorv gui`: runs the scenario's world and the robot in real time with the robot's

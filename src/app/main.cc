@@ -14,6 +14,7 @@
 #include "app/data_dir.h"
 #include "app/scenario_folders.h"
 #include "app/simulation_run.h"
+#include "app/status_options.h"
 #ifndef _WIN32
 #include "app/soak/soak_run.h"  // runs its seeds in child processes: POSIX only
 #endif
@@ -91,10 +92,12 @@ int main(int argc, char** argv) {
                        "The scenario file (TOML), or the name of a bundled one")
       ->required();
   AddRunOptions(*simulate, simulate_options);
+  zorv::AddStatusOptions(*simulate, simulate_options.status);
 
   zorv::SimulationOptions demo_options;
   CLI::App* demo = app.add_subcommand("demo", "Run the bundled demo scenario");
   AddRunOptions(*demo, demo_options);
+  zorv::AddStatusOptions(*demo, demo_options.status);
 
   CLI::App* list_scenarios =
       app.add_subcommand("list-scenarios", "List the bundled scenarios `simulate` runs by name");
@@ -106,6 +109,8 @@ int main(int argc, char** argv) {
   gui->add_option("scenario", gui_scenario, "The scenario file (TOML); the bundled demo if none");
   gui->add_option("--data-dir", gui_data_dir, "Where the robot's working files go");
   gui->set_version_flag("--version", ZORV_VERSION);
+  zorv::StatusOptions gui_status;
+  zorv::AddStatusOptions(*gui, gui_status);
 
 #ifndef _WIN32
   zorv::soak::SoakOptions soak_options;
@@ -160,10 +165,11 @@ int main(int argc, char** argv) {
   }
   if (*gui) {
 #ifdef ZORV_HAVE_GUI
-    zorv::GuiCommandOptions options;
-    options.scenario_path = gui_scenario.empty() ? DemoScenarioPath(argv[0]) : gui_scenario;
-    options.data_dir = gui_data_dir;
-    return zorv::RunGuiCommand(options);
+    zorv::GuiCommandOptions gui_options;
+    gui_options.status = gui_status;
+    gui_options.scenario_path = gui_scenario.empty() ? DemoScenarioPath(argv[0]) : gui_scenario;
+    gui_options.data_dir = gui_data_dir;
+    return zorv::RunGuiCommand(gui_options);
 #else
     std::cerr << "zorv: this build has no desktop front end; use `zorv simulate`.\n";
     return 1;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -16,6 +17,8 @@
 #include "app/robot_world.h"
 #include "app/run_summary.h"
 #include "app/state_dump.h"
+#include "app/observer_fan_out.h"
+#include "app/status_link.h"
 #include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -74,6 +77,11 @@ int RunSimulation(const SimulationOptions& options) {
     std::cerr << "zorv: " << *collision << "\n";
     return 2;
   }
+  if (options.status.wanted() && !options.realtime) {
+    std::cerr << "zorv: --status needs --realtime: a virtual-time run is over before a page could "
+                 "show it\n";
+    return 2;
+  }
   if (options.client_process) return RunClientProcessSimulation(options);
   std::optional<sim::Scenario> loaded = LoadScenarioOrReport(options.scenario_path, std::cerr);
   if (!loaded) return 2;
@@ -123,6 +131,17 @@ int RunSimulation(const SimulationOptions& options) {
   // The event stream goes to its file as it is made; nothing of the run is kept for later.
   if (options.events_path) world.recorder().StreamTo(&events_out);
   world.KeepHistory(false);
+  ObserverFanOut observers;
+  std::unique_ptr<StatusLink> status;
+  if (options.status.wanted()) {
+    status = std::make_unique<StatusLink>(loop, robot);
+    if (!status->Start(options.status, std::cerr)) return 2;
+    observers.Add(status.get());
+    world.recorder().set_watcher([&status](const sim::EventRecorder::Record& record) {
+      status->OnRecord(record);
+    });
+  }
+  if (!observers.empty()) robot.engine.observer = &observers;
   run.PostStart();
 
   // At the run's end everything stops, also a wait that some handler is still in.
@@ -133,6 +152,9 @@ int RunSimulation(const SimulationOptions& options) {
   world.recorder().End(end_reason);
   if (progress) progress->Clear();
   world.recorder().set_on_record({});
+  world.recorder().set_watcher({});
+  robot.engine.observer = nullptr;
+  if (status) status->Stop();
   if (options.trace) std::cout << world.window_system().DumpTree();
 
   bool written = true;

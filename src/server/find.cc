@@ -11,6 +11,7 @@
 #include "server/mail_banner.h"
 #include "server/mail_composer.h"
 #include "server/engine.h"
+#include "server/engine_observer.h"
 #include "server/mail_list_search.h"
 #include "server/member_commands.h"
 #include "server/part_mailing.h"
@@ -36,7 +37,10 @@ FindRequest ParseFindRequest(const std::string& head) {
 void Complete(Engine& engine, RunMark mark, const FindRequest& request) {
   if (!SameRun(engine, mark)) return;
   engine.server.List1.AddItem(request.name + " - FIND " + request.term);
-  RemoveHead(engine, mark, engine.server.List5);
+  const std::string entry = engine.server.List5.List(0);
+  if (RemoveHead(engine, mark, engine.server.List5)) {
+    ReportEnded(engine, RequestKind::kFind, entry, RequestEnd::kServed);
+  }
 }
 
 // A wait for the client that gave up drops the search; one ended by Stop keeps it.
@@ -44,7 +48,10 @@ TickFlow WaitEnded(Engine& engine, RunMark mark, SendOutcome outcome, const Find
                    std::string_view what) {
   if (outcome == SendOutcome::kGaveUp) {
     engine.desk.front_end.Note("The search of " + request.name + " was dropped: " + std::string(what));
-    RemoveHead(engine, mark, engine.server.List5);
+    const std::string entry = engine.server.List5.List(0);
+    if (RemoveHead(engine, mark, engine.server.List5)) {
+      ReportEnded(engine, RequestKind::kFind, entry, RequestEnd::kDropped, what);
+    }
   }
   return TickFlow::kEndTick;
 }
@@ -127,7 +134,10 @@ TickFlow ServeFindRequest(Engine& engine) {
       CloseRefusedPart(engine, watch.window);
       SendChatLine(desk,
                    s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
-      RemoveHead(engine, mark, s.List5);
+      const std::string entry = s.List5.List(0);
+      if (RemoveHead(engine, mark, s.List5)) {
+        ReportEnded(engine, RequestKind::kFind, entry, RequestEnd::kFull);
+      }
       return TickFlow::kEndTick;
     }
     if (text.last) {

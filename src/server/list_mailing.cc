@@ -21,6 +21,7 @@
 #include "server/member_names.h"
 #include "server/part_mailing.h"
 #include "server/queue_edits.h"
+#include "server/engine_observer.h"
 #include "server/robot_texts.h"
 #include "server/server_state.h"
 #include "server/working_file.h"
@@ -99,6 +100,7 @@ int DropFullMailboxes(Engine& engine, Hwnd compose_window) {
       return SameScreenName(name, member);
     });
     if (named && RemoveFirstEqual(queue, member)) {
+      ReportEnded(engine, RequestKind::kList, member, RequestEnd::kFull);
       ++dropped;
     }
     desk.windows.SendMessage(ok, kWmLButtonDown, 0, 0);
@@ -187,7 +189,10 @@ TickFlow ServeListMailing(Engine& engine) {
       // the room added meanwhile; a later run's queue is not this mailing's.
       if (text.last && SameRun(engine, mark)) {
         for (const std::string& member : batch) {
-          if (RemoveFirstEqual(s.List4, member)) s.List1.AddItem(member + " - SEND LIST");
+          if (RemoveFirstEqual(s.List4, member)) {
+            ReportEnded(engine, RequestKind::kList, member, RequestEnd::kServed);
+            s.List1.AddItem(member + " - SEND LIST");
+          }
         }
       }
       AnnouncePart(engine, batch, part);

@@ -7,6 +7,7 @@
 #include "platform/screen_name.h"
 #include "platform/text.h"
 #include "server/engine.h"
+#include "server/engine_observer.h"
 #include "server/extras.h"
 #include "server/server_state.h"
 
@@ -31,6 +32,7 @@ int RemoveRequests(Engine& engine, const std::string& speaker, const std::string
     const std::string entry = s.List3.List(i);
     if (!IsMemberSend(entry, speaker) || InService(engine, entry)) continue;
     if (!argument.empty() && entry.substr(entry.find(" - SEND ") + 8) != argument) continue;
+    ReportEnded(engine, RequestKind::kSend, entry, RequestEnd::kTakenBack);
     s.List3.RemoveItem(i);
     ++removed;
   }
@@ -40,6 +42,7 @@ int RemoveRequests(Engine& engine, const std::string& speaker, const std::string
       const std::size_t semicolon = entry.find(';');
       if (semicolon != std::string::npos &&
           SameScreenName(std::string_view(entry).substr(0, semicolon), speaker)) {
+        ReportEnded(engine, RequestKind::kFind, entry, RequestEnd::kTakenBack);
         s.List5.RemoveItem(i);
         ++removed;
       }

@@ -17,6 +17,7 @@
 #include "server/delivery_checks.h"
 #include "server/mail_banner.h"
 #include "server/engine.h"
+#include "server/engine_observer.h"
 #include "server/extras.h"
 #include "server/queue_edits.h"
 #include "server/server_state.h"
@@ -57,6 +58,7 @@ void WaitEnded(Engine& engine, RunMark mark, WaitResult result, const std::strin
   if (result != WaitResult::kGaveUp) return;
   engine.desk.front_end.Note("The request of " + name + " for mail " + engine.server.Label2.caption +
                          " was dropped: " + std::string(what));
+  SetSendVerdict(engine, RequestEnd::kDropped, what);
   RemoveServedSend(engine, mark);
 }
 
@@ -182,10 +184,12 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
                         : findchildbyclass(desk.windows, forward_window, "RICHCNTL");
   SetWindowText(desk, body, BuildMailBanner(engine, RequestLine::kInclude, BannerEnding::kPlain));
   const ClientSession session = CurrentClientSession(desk);
+  ReportSendClicking(engine);
   ClickButton(desk, Next(desk, FindLabel(desk, forward_window, "Send")));
   Pause(desk, 0.2);
 
   if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes})) {
+    SetSendVerdict(engine, RequestEnd::kDead);
     RemoveServedSend(engine, mark);
     return {};
   }
@@ -202,6 +206,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   SendWindowClose(desk, FindDocument(desk, "Get a Member's Profile"));
 
   if (SameRun(engine, mark)) s.List1.AddItem(name + " - SEND " + s.Label2.caption);
+  SetSendVerdict(engine, RequestEnd::kServed);
   RemoveServedSend(engine, mark);
 
   if (menu.itemNewMail.checked) {
@@ -209,7 +214,10 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
     desk.windows.SetFocus(box);
     ClickButton(desk, FindLabel(desk, box, "Keep As New"));
   }
-  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) return {};
+  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) {
+    SetSendVerdict(engine, RequestEnd::kDead);
+    return {};
+  }
   engine.host.FocusChatConsole();
   if (menu.itemIM.checked) {
     SendInstantMessage(desk, name, s.Label2.caption + " was sent", s.Text3.text);
@@ -218,9 +226,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   return {Forwarded::kForwarded, forward_window, session};
 }
 
-}  // namespace
-
-TickFlow ServeSendRequest(Engine& engine) {
+TickFlow ServeSendSteps(Engine& engine) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
   if (s.List3.ListCount() == 0) return TickFlow::kGoOn;
@@ -244,6 +250,7 @@ TickFlow ServeSendRequest(Engine& engine) {
   if (VbIsNumeric(s.Label2.caption)) {
     const CIntResult index = VbCInt(s.Label2.caption);
     if (index.status != CIntStatus::kOk || index.value < 0 || index.value >= s.List2.ListCount()) {
+      SetSendVerdict(engine, RequestEnd::kDropped, "no such mail");
       s.List3.RemoveItem(at);
       return TickFlow::kEndTick;
     }
@@ -259,6 +266,7 @@ TickFlow ServeSendRequest(Engine& engine) {
   if (served == Served::kYes) {
     Pause(desk, 0.2);
     if (CheckDeadMail(engine, name, DeadMailCheck{0.1, 0.1, " ", CloseBox::kNo})) {
+      SetSendVerdict(engine, RequestEnd::kDead);
       return TickFlow::kEndTick;
     }
     if (engine.menu.Notchat.checked) {
@@ -267,9 +275,23 @@ TickFlow ServeSendRequest(Engine& engine) {
     }
     WriteServedCounters(engine);
   } else {
+    SetSendVerdict(engine, RequestEnd::kDropped, "not a mail number");
     RemoveServedSend(engine, mark);
   }
   return TickFlow::kGoOn;
+}
+
+}  // namespace
+
+TickFlow ServeSendRequest(Engine& engine) {
+  engine.send_verdict = {};
+  const TickFlow flow = ServeSendSteps(engine);
+  if (engine.send_verdict.set) {
+    ReportEnded(engine, RequestKind::kSend, engine.send_in_service, engine.send_verdict.end,
+                engine.send_verdict.reason);
+    engine.send_verdict = {};
+  }
+  return flow;
 }
 
 }  // namespace zorv
