@@ -1,5 +1,6 @@
 #include "app/status_link.h"
 
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -23,13 +24,14 @@ void Keep(std::deque<nlohmann::json>& lines, nlohmann::json line, std::size_t mo
   while (lines.size() > most) lines.pop_front();
 }
 
-// "(3) Subject" of the mail list: the subject of mail 3, or "".
+// The subject of mail `number` as the mail list holds it ("( 3) Subject"), or "".
 std::string ListedSubject(const ListBox& mail_list, const std::string& number) {
-  const std::string prefix = "(" + number + ") ";
-  for (const std::string& entry : mail_list.items()) {
-    if (entry.starts_with(prefix)) return entry.substr(prefix.size());
-  }
-  return {};
+  int index = -1;
+  const auto [end, failed] = std::from_chars(number.data(), number.data() + number.size(), index);
+  if (failed != std::errc() || end != number.data() + number.size() || index < 0) return {};
+  const std::string entry = mail_list.List(index);
+  const std::size_t close = entry.find(") ");
+  return close == std::string::npos ? std::string() : entry.substr(close + 2);
 }
 
 nlohmann::json SendQueue(const Robot& robot) {

@@ -1,6 +1,7 @@
 #include "status/status_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <utility>
@@ -36,6 +37,11 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
   httplib::Server& server = *server_;
   const int threads = options.threads;
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // SO_REUSEADDR only: the library's SO_REUSEPORT would let a second program share the port.
+  server.set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   server.set_keep_alive_timeout(2);
   server.set_read_timeout(5);
   server.set_write_timeout(5);
@@ -122,6 +128,8 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
     return false;
   }
   listener_ = std::thread([&server] { server.listen_after_bind(); });
+  // A stop before the listener runs would be lost, and the listener would never end.
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
