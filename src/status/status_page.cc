@@ -83,6 +83,7 @@ const std::string_view kStatusPageScript = R"js('use strict';
       return li;
     });
     list.replaceChildren(...shown);
+    list.scrollTop = list.scrollHeight;
   }
 
   function clockText(t) {
@@ -105,17 +106,19 @@ const std::string_view kStatusPageScript = R"js('use strict';
     g.font = '11px sans-serif';
     g.fillText(String(top), 2, 12);
     g.fillText('0', 2, h - pad);
-    const n = Math.max(minutes.length, 2);
-    const x = (i) => pad + (w - pad - 8) * i / (n - 1);
+    // Three bars a minute, the last 60 minutes at most.
+    const shown = minutes.slice(-60);
+    const slot = (w - pad - 8) / shown.length;
+    const bar = Math.max(1, Math.min(14, slot / 4));
     const y = (v) => h - pad - (h - pad - 8) * v / top;
     const series = [['heard', '#1f6feb'], ['served', '#2da44e'], ['refused', '#cf222e']];
-    for (const [key, colour] of series) {
-      g.strokeStyle = colour;
-      g.lineWidth = 2;
-      g.beginPath();
-      minutes.forEach((m, i) => (i === 0 ? g.moveTo(x(i), y(m[key])) : g.lineTo(x(i), y(m[key]))));
-      g.stroke();
-    }
+    shown.forEach((m, i) => {
+      series.forEach(([key, colour], k) => {
+        g.fillStyle = colour;
+        const x = pad + 2 + i * slot + k * bar;
+        g.fillRect(x, y(m[key]), bar - 1, h - pad - y(m[key]));
+      });
+    });
     g.fillStyle = '#555';
     g.fillText('minute ' + minutes[minutes.length - 1].minute, w - 80, h - 8);
   }
@@ -161,6 +164,7 @@ const std::string_view kStatusPageScript = R"js('use strict';
     li.textContent = text;
     list.appendChild(li);
     while (list.children.length > kMaxLines) list.removeChild(list.firstChild);
+    list.scrollTop = list.scrollHeight;
   }
 
   const events = new EventSource('/api/events');
