@@ -46,13 +46,21 @@ int RunGuiCommand(const GuiCommandOptions& options) {
     status = std::make_unique<StatusLink>(loop, robot);
     if (!status->Start(options.status, std::cerr)) return 2;
     observers.Add(status.get());
-    run.world().recorder().set_watcher([&status](const sim::EventRecorder::Record& record) {
-      status->OnRecord(record);
-    });
-    robot.engine.observer = &observers;
   }
+  std::unique_ptr<JournalLink> journal;
+  if (options.journal.wanted()) {
+    journal = std::make_unique<JournalLink>(loop, robot, options.journal.resume);
+    if (!journal->Open(settings.data_dir, "gui " + options.scenario_path, std::cerr)) return 1;
+    observers.Add(journal.get());
+  }
+  run.world().recorder().set_watcher([&status, &journal](const sim::EventRecorder::Record& record) {
+    if (journal) journal->OnRecord(record);
+    if (status) status->OnRecord(record);
+  });
+  if (!observers.empty()) robot.engine.observer = &observers;
   run.PostStart();
   desktop.Run(loop);
+  if (journal) journal->End(robot.ended() ? "exit" : "closed");
   run.world().recorder().set_watcher({});
   robot.engine.observer = nullptr;
   if (status) status->Stop();

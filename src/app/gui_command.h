@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/journal_link.h"
 #include "app/status_options.h"
 #include "forms/form.h"
 
@@ -15,6 +16,7 @@ struct GuiCommandOptions {
   std::string scenario_path;
   std::optional<std::string> data_dir;
   StatusOptions status;
+  JournalOptions journal;
 };
 
 // `zorv gui`: runs the scenario's world and the robot in real time with the robot's

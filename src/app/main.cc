@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/data_dir.h"
 #include "app/scenario_folders.h"
+#include "app/history_command.h"
 #include "app/simulation_run.h"
 #include "app/status_options.h"
 #ifndef _WIN32
@@ -34,6 +35,13 @@
 #endif
 
 namespace {
+
+void AddJournalOptions(CLI::App& command, zorv::JournalOptions& options) {
+  command.add_flag("--journal", options.journal,
+                   "Journal every run, request, outcome and mail in DATA_DIR/zorv.db");
+  command.add_flag("--resume", options.resume,
+                   "Put back at Start what a run that did not end left queued (implies --journal)");
+}
 
 void AddRunOptions(CLI::App& command, zorv::SimulationOptions& options) {
   command.add_option("--events", options.events_path, "Write the event stream (JSON Lines) here");
@@ -93,11 +101,13 @@ int main(int argc, char** argv) {
       ->required();
   AddRunOptions(*simulate, simulate_options);
   zorv::AddStatusOptions(*simulate, simulate_options.status);
+  AddJournalOptions(*simulate, simulate_options.journal);
 
   zorv::SimulationOptions demo_options;
   CLI::App* demo = app.add_subcommand("demo", "Run the bundled demo scenario");
   AddRunOptions(*demo, demo_options);
   zorv::AddStatusOptions(*demo, demo_options.status);
+  AddJournalOptions(*demo, demo_options.journal);
 
   CLI::App* list_scenarios =
       app.add_subcommand("list-scenarios", "List the bundled scenarios `simulate` runs by name");
@@ -111,6 +121,19 @@ int main(int argc, char** argv) {
   gui->set_version_flag("--version", ZORV_VERSION);
   zorv::StatusOptions gui_status;
   zorv::AddStatusOptions(*gui, gui_status);
+  zorv::JournalOptions gui_journal;
+  AddJournalOptions(*gui, gui_journal);
+
+  zorv::HistoryOptions history_options;
+  CLI::App* history = app.add_subcommand(
+      "history", "What the journal holds: requests, mails, the most asked, per hour, the runs");
+  history->add_option("--data-dir", history_options.data_dir, "The data directory of the journal");
+  history->add_option("--member", history_options.member, "Only this member's requests");
+  history->add_option("--since", history_options.since,
+                      "Only from this time on (UTC, e.g. 2026-12-25 or 2026-12-25T08:00)");
+  history->add_option("--format", history_options.format, "table, json or csv")
+      ->check(CLI::IsMember({"table", "json", "csv"}));
+  history->set_version_flag("--version", ZORV_VERSION);
 
 #ifndef _WIN32
   zorv::soak::SoakOptions soak_options;
@@ -147,6 +170,7 @@ int main(int argc, char** argv) {
   const bool terminal = isatty(STDERR_FILENO) != 0;
   simulate_options.progress = terminal;
   demo_options.progress = terminal;
+  if (*history) return zorv::RunHistory(history_options, std::cout, std::cerr);
   if (*simulate) {
     simulate_options.scenario_path = zorv::ResolveScenarioArgument(
         zorv::ExecutablePath(argv[0]), simulate_options.scenario_path, ScenarioFolders());
@@ -167,6 +191,7 @@ int main(int argc, char** argv) {
 #ifdef ZORV_HAVE_GUI
     zorv::GuiCommandOptions gui_options;
     gui_options.status = gui_status;
+    gui_options.journal = gui_journal;
     gui_options.scenario_path = gui_scenario.empty() ? DemoScenarioPath(argv[0]) : gui_scenario;
     gui_options.data_dir = gui_data_dir;
     return zorv::RunGuiCommand(gui_options);

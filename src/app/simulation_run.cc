@@ -137,10 +137,17 @@ int RunSimulation(const SimulationOptions& options) {
     status = std::make_unique<StatusLink>(loop, robot);
     if (!status->Start(options.status, std::cerr)) return 2;
     observers.Add(status.get());
-    world.recorder().set_watcher([&status](const sim::EventRecorder::Record& record) {
-      status->OnRecord(record);
-    });
   }
+  std::unique_ptr<JournalLink> journal;
+  if (options.journal.wanted()) {
+    journal = std::make_unique<JournalLink>(loop, robot, options.journal.resume);
+    if (!journal->Open(settings.data_dir, "simulate " + options.scenario_path, std::cerr)) return 1;
+    observers.Add(journal.get());
+  }
+  world.recorder().set_watcher([&status, &journal](const sim::EventRecorder::Record& record) {
+    if (journal) journal->OnRecord(record);
+    if (status) status->OnRecord(record);
+  });
   if (!observers.empty()) robot.engine.observer = &observers;
   run.PostStart();
 
@@ -149,6 +156,7 @@ int RunSimulation(const SimulationOptions& options) {
   loop.RunUntil(Seconds(duration));
   loop.SetIdleHandler({});
   const std::string end_reason = robot.ended() ? "exit" : "duration";
+  if (journal) journal->End(end_reason);
   world.recorder().End(end_reason);
   if (progress) progress->Clear();
   world.recorder().set_on_record({});
