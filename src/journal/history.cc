@@ -63,6 +63,24 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
+// Characters of UTF-8 text, for lining up columns.
+std::size_t Width(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first `most` characters of UTF-8 text, and "..." when there were more.
+std::string Shorten(const std::string& text, std::size_t most) {
+  if (Width(text) <= most) return text;
+  std::size_t kept = 0;
+  std::size_t end = 0;
+  while (end < text.size()) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && kept++ == most - 3) break;
+    ++end;
+  }
+  return text.substr(0, end) + "...";
+}
+
 std::vector<std::string> Columns(const nlohmann::ordered_json& rows) {
   std::vector<std::string> columns;
   if (!rows.empty()) {
@@ -132,22 +150,21 @@ void WriteHistoryTable(const nlohmann::ordered_json& history, std::ostream& out)
         std::string text = CellText(value);
         // One line per row: a line break or tab a member wrote shows as a blank.
         std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
-        if (text.size() > kWidest) text = text.substr(0, kWidest - 3) + "...";
-        line.push_back(std::move(text));
+        line.push_back(Shorten(text, kWidest));
       }
       cells.push_back(std::move(line));
     }
     std::vector<std::size_t> widths(columns.size(), 0);
     for (const auto& line : cells) {
       for (std::size_t c = 0; c < line.size() && c < widths.size(); ++c) {
-        widths[c] = std::max(widths[c], line[c].size());
+        widths[c] = std::max(widths[c], Width(line[c]));
       }
     }
     for (const auto& line : cells) {
       out << " ";
       for (std::size_t c = 0; c < line.size(); ++c) {
         out << " " << line[c];
-        if (c + 1 < line.size()) out << std::string(widths[c] - line[c].size(), ' ');
+        if (c + 1 < line.size()) out << std::string(widths[c] - Width(line[c]), ' ');
       }
       out << "\n";
     }
