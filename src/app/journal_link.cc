@@ -34,7 +34,20 @@ ListBox& QueueOf(Robot& robot, RequestKind kind) {
 JournalLink::JournalLink(EventLoop& loop, Robot& robot, bool resume)
     : loop_(loop), robot_(robot), resume_(resume) {}
 
-JournalLink::~JournalLink() = default;
+JournalLink::~JournalLink() {
+  if (flush_task_ != 0) loop_.CancelTask(flush_task_);
+}
+
+void JournalLink::FlushSoon() {
+  if (loop_.clock_kind() != ClockKind::kSystem || flush_task_ != 0 || !journaling() ||
+      !journal_->pending()) {
+    return;
+  }
+  flush_task_ = loop_.PostTask(journal::Journal::kCommitEvery, [this] {
+    flush_task_ = 0;
+    if (journal_) journal_->Flush();
+  });
+}
 
 void JournalLink::Note(const std::string& text) { robot_.desk.front_end.Note(Utf8ToCp1252(text)); }
 
@@ -81,6 +94,7 @@ void JournalLink::OnRecord(const sim::EventRecorder::Record& record) {
     const bool of_sending = sending_ != 0 && EqualsIgnoreCase(Utf8ToCp1252(recipient), sending_member_);
     journal_->MailSent(of_sending ? sending_ : 0, recipient, subject, record.t);
   }
+  FlushSoon();
 }
 
 void JournalLink::RequestHeard(RequestKind kind, std::string_view member,
@@ -92,6 +106,7 @@ void JournalLink::RequestHeard(RequestKind kind, std::string_view member,
                       Cp1252ToUtf8(argument), Cp1252ToUtf8(entry), loop_.NowSeconds(),
                       std::string(refused));
   if (refused.empty() && id != 0) queued_[{kind, entry}] = id;
+  FlushSoon();
 }
 
 void JournalLink::SendClicking(std::string_view entry) {
@@ -112,6 +127,7 @@ void JournalLink::RequestEnded(RequestKind kind, std::string_view entry, Request
                   loop_.NowSeconds());
   if (found->second == sending_) sending_ = 0;
   queued_.erase(found);
+  FlushSoon();
 }
 
 void JournalLink::RunBegun() {
@@ -124,6 +140,7 @@ void JournalLink::RunBegun() {
       journal_->ClearedLeftover(request.id);
     }
   }
+  FlushSoon();
 }
 
 void JournalLink::PutBackLeftovers() {

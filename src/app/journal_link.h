@@ -56,6 +56,9 @@ class JournalLink : public EngineObserver {
 
  private:
   void Note(const std::string& text);
+  // In real time, what is written is committed within the journal's group time even when
+  // nothing more comes.
+  void FlushSoon();
   void PutBackLeftovers();
 
   EventLoop& loop_;
@@ -70,6 +73,7 @@ class JournalLink : public EngineObserver {
   // The SEND whose Send was clicked, and its member, until its outcome.
   std::int64_t sending_ = 0;
   std::string sending_member_;
+  TaskId flush_task_ = 0;
 };
 
 }  // namespace zorv

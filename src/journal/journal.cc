@@ -33,8 +33,6 @@ CREATE TABLE IF NOT EXISTS requests (
   outcome_t REAL,
   reason TEXT
 );
-CREATE INDEX IF NOT EXISTS requests_by_member ON requests(member);
-CREATE INDEX IF NOT EXISTS requests_by_state ON requests(state);
 CREATE TABLE IF NOT EXISTS mails (
   id INTEGER PRIMARY KEY,
   run INTEGER NOT NULL REFERENCES runs(id),
@@ -65,7 +63,7 @@ std::unique_ptr<Journal> Journal::Open(const std::filesystem::path& dir, std::st
   SqliteDb& db = journal->db_;
   std::vector<SqlRow> rows;
   if (!db.Open(path, true) || !db.RunScript("PRAGMA journal_mode=WAL") ||
-      !db.Run("PRAGMA journal_mode", {}, &rows) || !db.RunScript("PRAGMA synchronous=FULL") ||
+      !db.Run("PRAGMA journal_mode", {}, &rows) || !db.RunScript("PRAGMA synchronous=NORMAL") ||
       !db.RunScript(kSchema)) {
     error = "the journal " + path + " cannot be used: " + db.error();
     return nullptr;
@@ -79,6 +77,21 @@ std::unique_ptr<Journal> Journal::Open(const std::filesystem::path& dir, std::st
 
 Journal::~Journal() = default;
 
+bool Journal::Write(std::string_view sql, const std::vector<SqlValue>& params, Commit commit) {
+  if (!in_transaction_) {
+    if (!Run("BEGIN IMMEDIATE")) return false;
+    in_transaction_ = true;
+  }
+  if (!Run(sql, params)) return false;
+  return commit == Commit::kNow ? Flush() : true;
+}
+
+bool Journal::Flush() {
+  if (!in_transaction_) return true;
+  in_transaction_ = false;
+  return Run("COMMIT");
+}
+
 bool Journal::Run(std::string_view sql, const std::vector<SqlValue>& params,
                   std::vector<SqlRow>* rows) {
   if (!working_) return false;
@@ -90,6 +103,7 @@ bool Journal::Run(std::string_view sql, const std::vector<SqlValue>& params,
 
 Leftovers Journal::TakeLeftovers() {
   Leftovers left;
+  Flush();
   std::vector<SqlRow> runs;
   if (!Run("SELECT id FROM runs WHERE how IS NULL ORDER BY id", {}, &runs)) return left;
   for (const SqlRow& row : runs) left.unfinished_runs.push_back(AsInt(row[0]));
@@ -116,7 +130,8 @@ Leftovers Journal::TakeLeftovers() {
 }
 
 void Journal::BeginRun(std::int64_t pid, const std::string& command) {
-  if (Run("INSERT INTO runs (pid, command, started) VALUES (?, ?, ?)", {pid, command, UtcNow()})) {
+  if (Write("INSERT INTO runs (pid, command, started) VALUES (?, ?, ?)", {pid, command, UtcNow()},
+            Commit::kNow)) {
     run_ = db_.last_insert_id();
   }
 }
@@ -124,12 +139,10 @@ void Journal::BeginRun(std::int64_t pid, const std::string& command) {
 void Journal::EndRun(const std::string& how) {
   if (run_ == 0) return;
   const std::string now = UtcNow();
-  Run("BEGIN IMMEDIATE");
-  Run("UPDATE requests SET state = 'still_queued', outcome_at = ? "
-      "WHERE last_run = ? AND state IN ('queued','sending')",
-      {now, run_});
-  Run("UPDATE runs SET how = ?, ended = ? WHERE id = ?", {how, now, run_});
-  Run("COMMIT");
+  Write("UPDATE requests SET state = 'still_queued', outcome_at = ? "
+        "WHERE last_run = ? AND state IN ('queued','sending')",
+        {now, run_}, Commit::kSoon);
+  Write("UPDATE runs SET how = ?, ended = ? WHERE id = ?", {how, now, run_}, Commit::kNow);
 }
 
 std::int64_t Journal::Heard(const std::string& kind, const std::string& member,
@@ -137,11 +150,12 @@ std::int64_t Journal::Heard(const std::string& kind, const std::string& member,
                             const std::string& refused) {
   if (run_ == 0) return 0;
   const bool queued = refused.empty();
-  if (!Run("INSERT INTO requests (run, last_run, kind, member, argument, entry, heard, heard_t, "
-           "refused, state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {run_, run_, kind, member, argument, entry, UtcNow(), t,
-            queued ? SqlValue(nullptr) : SqlValue(refused),
-            std::string(queued ? "queued" : "refused")})) {
+  if (!Write("INSERT INTO requests (run, last_run, kind, member, argument, entry, heard, heard_t, "
+             "refused, state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {run_, run_, kind, member, argument, entry, UtcNow(), t,
+              queued ? SqlValue(nullptr) : SqlValue(refused),
+              std::string(queued ? "queued" : "refused")},
+             Commit::kSoon)) {
     return 0;
   }
   return db_.last_insert_id();
@@ -149,32 +163,37 @@ std::int64_t Journal::Heard(const std::string& kind, const std::string& member,
 
 void Journal::Sending(std::int64_t request) {
   if (request == 0) return;
-  Run("UPDATE requests SET state = 'sending' WHERE id = ? AND state = 'queued'", {request});
+  // On disk before the click: a crash after it never sends the mail again.
+  Write("UPDATE requests SET state = 'sending' WHERE id = ? AND state = 'queued'", {request},
+        Commit::kNow);
 }
 
 void Journal::Ended(std::int64_t request, const std::string& outcome, const std::string& reason,
                     double t) {
   if (request == 0) return;
   // One outcome per request, whatever is reported after it.
-  Run("UPDATE requests SET state = ?, outcome_at = ?, outcome_t = ?, reason = ? "
-      "WHERE id = ? AND state IN ('queued','sending')",
-      {outcome, UtcNow(), t, reason.empty() ? SqlValue(nullptr) : SqlValue(reason), request});
+  Write("UPDATE requests SET state = ?, outcome_at = ?, outcome_t = ?, reason = ? "
+        "WHERE id = ? AND state IN ('queued','sending')",
+        {outcome, UtcNow(), t, reason.empty() ? SqlValue(nullptr) : SqlValue(reason), request},
+        Commit::kSoon);
 }
 
 void Journal::Requeued(std::int64_t request) {
-  Run("UPDATE requests SET last_run = ?, state = 'queued' WHERE id = ?", {run_, request});
+  Write("UPDATE requests SET last_run = ?, state = 'queued' WHERE id = ?", {run_, request},
+        Commit::kSoon);
 }
 
 void Journal::ClearedLeftover(std::int64_t request) {
-  Run("UPDATE requests SET state = 'cleared', outcome_at = ?, reason = ? WHERE id = ?",
-      {UtcNow(), std::string("not resumed"), request});
+  Write("UPDATE requests SET state = 'cleared', outcome_at = ?, reason = ? WHERE id = ?",
+        {UtcNow(), std::string("not resumed"), request}, Commit::kSoon);
 }
 
 void Journal::MailSent(std::int64_t request, const std::string& to, const std::string& subject,
                        double t) {
   if (run_ == 0) return;
-  Run("INSERT INTO mails (run, request, recipient, subject, sent, sent_t) VALUES (?, ?, ?, ?, ?, ?)",
-      {run_, request == 0 ? SqlValue(nullptr) : SqlValue(request), to, subject, UtcNow(), t});
+  Write("INSERT INTO mails (run, request, recipient, subject, sent, sent_t) VALUES (?, ?, ?, ?, ?, ?)",
+        {run_, request == 0 ? SqlValue(nullptr) : SqlValue(request), to, subject, UtcNow(), t},
+        Commit::kSoon);
 }
 
 }  // namespace zorv::journal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,10 +31,14 @@ struct Leftovers {
   std::vector<LeftRequest> uncertain;
 };
 
-// The robot's journal: DIR/zorv.db, SQLite in WAL mode. Each call is committed before it
-// returns, so a record is on disk before the robot acts on it. A journal that fails once
-// (disk full, the file gone bad) stops journaling and says so once through `on_failure`;
-// the robot serves on.
+// The robot's journal: DIR/zorv.db, SQLite in WAL mode. Records are written as they come
+// and committed in groups: at once for the mark before a mail's Send click (with every
+// record before it), at the run's end, and at Flush() (which a real-time run calls within
+// kCommitEvery of a record). A commit costs tens of microseconds of file writes; one per
+// record would make journaling dearer than the serving it records. A record not yet
+// committed when the process dies is lost; a mail is never sent twice for it.
+// A journal that fails once (disk full, the file gone bad) stops journaling and says so
+// once through `on_failure`; the robot serves on.
 class Journal {
  public:
   // Opens or creates the database; nothing (with `error`) when it cannot be used.
@@ -68,16 +73,26 @@ class Journal {
   // A mail the service accepted; `request` is 0 when no request is known.
   void MailSent(std::int64_t request, const std::string& to, const std::string& subject, double t);
 
+  // Commits what is written; true when nothing is left uncommitted.
+  bool Flush();
+  bool pending() const { return in_transaction_; }
+
   SqliteDb& db() { return db_; }
 
+  static constexpr std::chrono::milliseconds kCommitEvery{50};
+
  private:
+  enum class Commit { kNow, kSoon };
   Journal() = default;
   bool Run(std::string_view sql, const std::vector<SqlValue>& params = {},
            std::vector<SqlRow>* rows = nullptr);
+  // Writes in the open group (opening one), then commits as `commit` says.
+  bool Write(std::string_view sql, const std::vector<SqlValue>& params, Commit commit);
 
   SqliteDb db_;
   std::int64_t run_ = 0;
   bool working_ = true;
+  bool in_transaction_ = false;
 };
 
 // The time now as UTC "YYYY-MM-DDTHH:MM:SS.mmmZ".
