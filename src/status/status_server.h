@@ -19,7 +19,7 @@ struct StatusServerOptions {
   // A bearer token every request must carry; required for an address other than loopback.
   std::optional<std::string> token;
   // Threads that answer requests: also the most connections served at once.
-  int threads = 96;
+  int threads = 320;
 };
 
 // The read-only HTTP server of the status page: "/" and its script, "/api/state",
