@@ -4,9 +4,8 @@
 #include <memory>
 
 #include "app/data_dir.h"
-#include "app/observer_fan_out.h"
 #include "app/robot_world.h"
-#include "app/status_link.h"
+#include "app/run_watchers.h"
 #include "gui/desktop.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -40,30 +39,14 @@ int RunGuiCommand(const GuiCommandOptions& options) {
   run.on_loaded = [&desktop] { desktop.ShowWorldWindows(); };
   run.on_action_begin = [&desktop] { desktop.BeginScriptedAction(); };
   run.on_action_end = [&desktop] { desktop.EndScriptedAction(); };
-  ObserverFanOut observers;
-  std::unique_ptr<StatusLink> status;
-  if (options.status.wanted()) {
-    status = std::make_unique<StatusLink>(loop, robot);
-    if (!status->Start(options.status, std::cerr)) return 2;
-    observers.Add(status.get());
+  RunWatchers watchers(loop, robot, run.world().recorder());
+  if (const int failed = watchers.Start(options.status, options.journal, settings.data_dir,
+                                        "gui " + options.scenario_path, std::cerr)) {
+    return failed;
   }
-  std::unique_ptr<JournalLink> journal;
-  if (options.journal.wanted()) {
-    journal = std::make_unique<JournalLink>(loop, robot, options.journal.resume);
-    if (!journal->Open(settings.data_dir, "gui " + options.scenario_path, std::cerr)) return 1;
-    observers.Add(journal.get());
-  }
-  run.world().recorder().set_watcher([&status, &journal](const sim::EventRecorder::Record& record) {
-    if (journal) journal->OnRecord(record);
-    if (status) status->OnRecord(record);
-  });
-  if (!observers.empty()) robot.engine.observer = &observers;
   run.PostStart();
   desktop.Run(loop);
-  if (journal) journal->End(robot.ended() ? "exit" : "closed");
-  run.world().recorder().set_watcher({});
-  robot.engine.observer = nullptr;
-  if (status) status->Stop();
+  watchers.End(robot.ended() ? "exit" : "closed");
   desktop.Close();
   return 0;
 }

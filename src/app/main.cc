@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   zorv::JournalOptions gui_journal;
   AddJournalOptions(*gui, gui_journal);
 
+#ifdef ZORV_HAVE_JOURNAL
   zorv::HistoryOptions history_options;
   CLI::App* history = app.add_subcommand(
       "history", "What the journal holds: requests, mails, the most asked, per hour, the runs");
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
   history->add_option("--format", history_options.format, "table, json or csv")
       ->check(CLI::IsMember({"table", "json", "csv"}));
   history->set_version_flag("--version", ZORV_VERSION);
+#endif
 
 #ifndef _WIN32
   zorv::soak::SoakOptions soak_options;
@@ -170,7 +172,9 @@ int main(int argc, char** argv) {
   const bool terminal = isatty(STDERR_FILENO) != 0;
   simulate_options.progress = terminal;
   demo_options.progress = terminal;
+#ifdef ZORV_HAVE_JOURNAL
   if (*history) return zorv::RunHistory(history_options, std::cout, std::cerr);
+#endif
   if (*simulate) {
     simulate_options.scenario_path = zorv::ResolveScenarioArgument(
         zorv::ExecutablePath(argv[0]), simulate_options.scenario_path, ScenarioFolders());

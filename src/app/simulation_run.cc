@@ -17,8 +17,7 @@
 #include "app/robot_world.h"
 #include "app/run_summary.h"
 #include "app/state_dump.h"
-#include "app/observer_fan_out.h"
-#include "app/status_link.h"
+#include "app/run_watchers.h"
 #include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -131,24 +130,11 @@ int RunSimulation(const SimulationOptions& options) {
   // The event stream goes to its file as it is made; nothing of the run is kept for later.
   if (options.events_path) world.recorder().StreamTo(&events_out);
   world.KeepHistory(false);
-  ObserverFanOut observers;
-  std::unique_ptr<StatusLink> status;
-  if (options.status.wanted()) {
-    status = std::make_unique<StatusLink>(loop, robot);
-    if (!status->Start(options.status, std::cerr)) return 2;
-    observers.Add(status.get());
+  RunWatchers watchers(loop, robot, world.recorder());
+  if (const int failed = watchers.Start(options.status, options.journal, settings.data_dir,
+                                        "simulate " + options.scenario_path, std::cerr)) {
+    return failed;
   }
-  std::unique_ptr<JournalLink> journal;
-  if (options.journal.wanted()) {
-    journal = std::make_unique<JournalLink>(loop, robot, options.journal.resume);
-    if (!journal->Open(settings.data_dir, "simulate " + options.scenario_path, std::cerr)) return 1;
-    observers.Add(journal.get());
-  }
-  world.recorder().set_watcher([&status, &journal](const sim::EventRecorder::Record& record) {
-    if (journal) journal->OnRecord(record);
-    if (status) status->OnRecord(record);
-  });
-  if (!observers.empty()) robot.engine.observer = &observers;
   run.PostStart();
 
   // At the run's end everything stops, also a wait that some handler is still in.
@@ -156,13 +142,10 @@ int RunSimulation(const SimulationOptions& options) {
   loop.RunUntil(Seconds(duration));
   loop.SetIdleHandler({});
   const std::string end_reason = robot.ended() ? "exit" : "duration";
-  if (journal) journal->End(end_reason);
   world.recorder().End(end_reason);
+  watchers.End(end_reason);
   if (progress) progress->Clear();
   world.recorder().set_on_record({});
-  world.recorder().set_watcher({});
-  robot.engine.observer = nullptr;
-  if (status) status->Stop();
   if (options.trace) std::cout << world.window_system().DumpTree();
 
   bool written = true;
