@@ -20,6 +20,9 @@ RunWatchers::~RunWatchers() { Detach(); }
 int RunWatchers::Start(const StatusOptions& status, const JournalOptions& journal,
                        const std::filesystem::path& data_dir, const std::string& command,
                        std::ostream& err) {
+  // Unused where this build has neither.
+  static_cast<void>(data_dir);
+  static_cast<void>(command);
   if (status.wanted()) {
 #ifdef ZORV_HAVE_STATUS
     status_ = std::make_unique<StatusLink>(loop_, robot_);
@@ -43,6 +46,7 @@ int RunWatchers::Start(const StatusOptions& status, const JournalOptions& journa
   if (observers_.empty()) return 0;
   robot_.engine.observer = &observers_;
   recorder_.set_watcher([this](const sim::EventRecorder::Record& record) {
+    static_cast<void>(record);
 #ifdef ZORV_HAVE_JOURNAL
     if (journal_) journal_->OnRecord(record);
 #endif
@@ -54,6 +58,7 @@ int RunWatchers::Start(const StatusOptions& status, const JournalOptions& journa
 }
 
 void RunWatchers::End(const std::string& how) {
+  static_cast<void>(how);
 #ifdef ZORV_HAVE_JOURNAL
   if (journal_) journal_->End(how);
 #endif

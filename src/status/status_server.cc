@@ -42,6 +42,9 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
   });
+  // Small answers on kept-alive connections: Nagle's wait for the client's delayed ack
+  // would add 40 ms to each.
+  server.set_tcp_nodelay(true);
   server.set_keep_alive_timeout(2);
   server.set_read_timeout(5);
   server.set_write_timeout(5);
