@@ -6,8 +6,9 @@ Usage: bench/status_load.py [ZORV] [SECONDS] [POLLERS] [WATCHERS]   (defaults: b
 POLLERS clients poll /api/state as fast as it answers and WATCHERS follow /api/events, for
 SECONDS of a run in which a member asks for a mail every second. Prints the latency of
 /api/state (p50, p99, max), how many of the run's records each watcher got against the
-event stream's file, and the robot's peak memory. The clients are Python threads: their
-own scheduling is part of the latencies measured.
+event stream's file, and the robot's peak memory. With zorv_status_load beside ZORV (the
+benchmarks' build), the clients are its C++ threads; else Python threads, whose own
+scheduling is then most of the latencies measured.
 """
 import http.client
 import json
@@ -57,6 +58,17 @@ def main():
             break
         except OSError:
             time.sleep(0.05)
+
+    native = os.path.join(os.path.dirname(os.path.abspath(zorv)), "zorv_status_load")
+    if os.path.exists(native):
+        clients = subprocess.run([native, str(port), str(seconds), str(pollers), str(watchers)],
+                                 capture_output=True, text=True)
+        robot.wait()
+        print(clients.stdout.strip())
+        with open(events) as f:
+            print(f"records in the event stream: {sum(1 for _ in f)}")
+        print(f"robot's peak memory: {int(robot.stderr.read().strip().splitlines()[-1]) / 1024:.1f} MB")
+        return
 
     stop = threading.Event()
     latencies = []
