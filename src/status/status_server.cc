@@ -91,6 +91,7 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
       return;
     }
     res.set_header("X-Accel-Buffering", "no");
+    ++streams_;
     res.set_chunked_content_provider(
         "text/event-stream",
         [this, watcher, quiet = 0](std::size_t, httplib::DataSink& sink) mutable {
@@ -114,7 +115,10 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
           }
           return sink.is_writable();
         },
-        [this, watcher](bool) { hub_.Unwatch(watcher); });
+        [this, watcher](bool) {
+          hub_.Unwatch(watcher);
+          --streams_;
+        });
   });
 
   const std::string& host = options.address.host;
@@ -139,6 +143,11 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
 void StatusServer::Stop() {
   if (!server_) return;
   hub_.CloseAll();
+  // The streams end once they have sent what their buffers hold (the run's last records).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (streams_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   server_->stop();
   if (listener_.joinable()) listener_.join();
   server_.reset();

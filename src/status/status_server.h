@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,8 @@ class StatusServer {
   StatusHub& hub_;
   std::unique_ptr<httplib::Server> server_;
   std::thread listener_;
+  // Event streams still open: Stop() lets them send what they hold first.
+  std::atomic<int> streams_ = 0;
   int port_ = 0;
 };
 

@@ -24,7 +24,7 @@
 namespace zorv {
 namespace {
 
-// Two requests of strangers whose name and subject are markup, one of them asked twice.
+// Requests whose subject and search are markup, one of them asked twice.
 constexpr const char* kScenario = R"(
 [run]
 duration = 90
@@ -36,7 +36,7 @@ subject = "</td><script>window.hacked=1</script>"
 [[mail]]
 subject = "Elvis - live 1977"
 [[member]]
-name = "<img src=x onerror=alert(1)>"
+name = "Mallory"
 [[member]]
 name = "Alice"
 [[event]]
@@ -51,7 +51,7 @@ who = "Alice"
 say = "!ZorvBot send 1"
 [[event]]
 at = 30.01
-who = "<img src=x onerror=alert(1)>"
+who = "Mallory"
 say = "!ZorvBot send 0"
 [[event]]
 at = 30.02
@@ -65,10 +65,10 @@ say = "!ZorvBot send 1"
 class StatusLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::ScenarioLoadResult loaded = sim::LoadScenarioText(kScenario, "status.toml");
-    ASSERT_FALSE(loaded.error) << loaded.error->ToString();
     settings_.data_dir = test::ScratchDir("zorv-status-");
     std::filesystem::create_directories(settings_.data_dir);
+    sim::ScenarioLoadResult loaded = sim::LoadScenarioText(kScenario, "status.toml");
+    ASSERT_FALSE(loaded.error) << loaded.error->ToString();
     run_ = std::make_unique<RobotWorld>(std::move(*loaded.scenario), loop_, settings_, front_end_);
     link_ = std::make_unique<StatusLink>(loop_, run_->robot());
     std::ostringstream err;
@@ -123,7 +123,7 @@ TEST_F(StatusLinkTest, TheStateShowsTheQueueWithPlacesWhileWaitingAndEmptyOnceSe
   EXPECT_EQ(send[0]["number"], "1");
   EXPECT_EQ(send[0]["subject"], "Elvis - live 1977");
   EXPECT_EQ(send[1]["place"], 2);
-  EXPECT_EQ(send[1]["member"], "<img src=x onerror=alert(1)>");
+  EXPECT_EQ(send[1]["member"], "Mallory");
   EXPECT_EQ(send[1]["subject"], "</td><script>window.hacked=1</script>");
   EXPECT_EQ(state["counters"]["requests_to_serve"], "2");
   EXPECT_TRUE(state["settings"].contains("Notchat"));

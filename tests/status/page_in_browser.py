@@ -5,7 +5,8 @@ Usage: page_in_browser.py ZORV SCENARIO SCREENSHOT.png
 
 Runs the scenario in real time with the status server on, opens the page, and checks that
 a request shows in the queue within a second of its line reaching the page, that it leaves
-once served, and that names and subjects written as markup show as text and run nothing.
+once served, and that subjects and room lines written as markup show as text and run
+nothing.
 Leaves a screenshot of the busy page. Exits 77 (skipped) when there is no Chromium.
 """
 import base64
@@ -21,7 +22,8 @@ import time
 import urllib.request
 
 SKIPPED = 77
-EVIL_MEMBER = "<img src=x onerror=alert(1)>"
+EVIL_MEMBER = "Mallory"
+EVIL_LINE = "Bob: <img src=x onerror=alert(1)> hello"
 EVIL_SUBJECT = "</td><script>window.hacked=1</script><b>bold</b>"
 
 # What the page shows, read in the page: the queue's rows, the room's lines, and any sign
@@ -135,6 +137,7 @@ def main():
         tools.call("Page.navigate", {"url": base + "/"}, session=session)
 
         heard_at = queued_at = left_at = None
+        saw_evil_line = False
         shot = False
         failures = []
         deadline = time.monotonic() + 45
@@ -163,6 +166,8 @@ def main():
                 shot = True
             if queued_at is not None and left_at is None and EVIL_MEMBER not in members:
                 left_at = now
+            if any(EVIL_LINE in line for line in probe["room"]):
+                saw_evil_line = True
             if probe["imgs"] or probe["bolds"] or probe["hacked"] or probe["scripts"] != 1:
                 failures.append(f"markup from the room became part of the page: {probe}")
                 break
@@ -179,6 +184,8 @@ def main():
             failures.append(f"the queue showed the request {queued_at - heard_at:.2f} s after it")
         if left_at is None:
             failures.append("the served request never left the queue")
+        if not saw_evil_line:
+            failures.append("the room line written as markup never showed as text")
         if not shot:
             failures.append("no screenshot of a busy queue was taken")
         for failure in failures:
