@@ -25,9 +25,12 @@ ALLOWED = {
     "robot": {"commands", "windows", "server", "client", "forms", "platform"},
     "sim": {"platform"},
     "gui": {"forms", "sim", "platform"},
+    "status": {"platform"},
+    "journal": {"platform"},
     # The command line reaches the robot only through its assembly (robot/); it builds the
-    # desktop the robot works through (client/desktop.h) and the world around it.
-    "app": {"gui", "robot", "client", "forms", "sim", "platform"},
+    # desktop the robot works through (client/desktop.h) and the world around it, and wires
+    # the status server and the journal to the engine's observer.
+    "app": {"gui", "robot", "client", "forms", "sim", "status", "journal", "platform"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"')

@@ -1,11 +1,13 @@
 #include "app/gui_command.h"
 
 #include <iostream>
+#include <memory>
 
 #include "app/data_dir.h"
 #include "app/output_paths.h"
 #include "app/robot_world.h"
 #include "app/run_outputs.h"
+#include "app/run_watchers.h"
 #include "gui/session.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -56,9 +58,15 @@ int RunGuiCommand(const GuiCommandOptions& options) {
   run.on_loaded = [&session] { session.ShowWorldWindows(); };
   run.on_action_begin = [&session] { session.BeginScriptedAction(); };
   run.on_action_end = [&session] { session.EndScriptedAction(); };
+  RunWatchers watchers(loop, robot, run.world().recorder());
+  if (const int failed = watchers.Start(options.status, options.journal, settings.data_dir,
+                                        "gui " + options.scenario_path, std::cerr)) {
+    return failed;
+  }
   run.PostStart();
   session.Run(loop);
   // The program ends: by the robot's Exit or by the viewer's closing.
+  watchers.End(robot.ended() ? "exit" : "closed");
   run.world().recorder().End("exit");
   session.Close();
   return outputs.Finish(run.world().recorder(), robot, loop.NowSeconds(), "exit") ? 0 : 1;

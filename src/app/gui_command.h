@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/journal_link.h"
+#include "app/status_options.h"
 #include "forms/form.h"
 
 namespace zorv {
@@ -16,6 +18,8 @@ struct GuiCommandOptions {
   std::optional<std::string> state_path;
   std::optional<std::string> data_dir;
   std::optional<long> seed;  // overrides the scenario's
+  StatusOptions status;
+  JournalOptions journal;
 };
 
 // `zorv gui`: runs the scenario's world and the robot in real time with the robot's

@@ -8,6 +8,7 @@
 #include "app/gui_command.h"
 #include "app/scenario_folders.h"
 #include "app/command_line.h"
+#include "app/status_options.h"
 
 #ifndef ZORV_VERSION
 #define ZORV_VERSION "0.0.0"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.data_dir, "Where the robot's working files go");
   app.add_option("--seed", options.seed, "Seed of the client's latencies (overrides the file)")
       ->check(zorv::WholeNumberIn(0, 0x7FFF'FFFF'FFFF'FFFFLL));
+  zorv::AddStatusOptions(app, options.status);
+  zorv::AddJournalOptions(app, options.journal);
   app.set_version_flag("--version", std::string("zorv ") + ZORV_VERSION);
   app.allow_windows_style_options(false);
   try {

@@ -15,7 +15,9 @@
 #include "app/data_dir.h"
 #include "app/front_end_program.h"
 #include "app/scenario_folders.h"
+#include "app/history_command.h"
 #include "app/simulation_run.h"
+#include "app/status_options.h"
 #ifndef _WIN32
 #include "app/soak/soak_run.h"  // runs its seeds in child processes: POSIX only
 #endif
@@ -90,10 +92,14 @@ int main(int argc, char** argv) {
                        "The scenario file (TOML), or the name of a bundled one")
       ->required();
   AddRunOptions(*simulate, simulate_options);
+  zorv::AddStatusOptions(*simulate, simulate_options.status);
+  zorv::AddJournalOptions(*simulate, simulate_options.journal);
 
   zorv::SimulationOptions demo_options;
   CLI::App* demo = app.add_subcommand("demo", "Run the bundled demo scenario");
   AddRunOptions(*demo, demo_options);
+  zorv::AddStatusOptions(*demo, demo_options.status);
+  zorv::AddJournalOptions(*demo, demo_options.journal);
 
   CLI::App* list_scenarios =
       app.add_subcommand("list-scenarios", "List the bundled scenarios `simulate` runs by name");
@@ -101,6 +107,19 @@ int main(int argc, char** argv) {
   // Listed here; run by zorv-gui, which takes its arguments.
   app.add_subcommand(
       "gui", "The robot's windows on the desktop, in real time, against the simulated client");
+
+#ifdef ZORV_HAVE_JOURNAL
+  zorv::HistoryOptions history_options;
+  CLI::App* history = app.add_subcommand(
+      "history", "What the journal holds: requests, mails, the most asked, per hour, the runs");
+  history->add_option("--data-dir", history_options.data_dir, "The data directory of the journal");
+  history->add_option("--member", history_options.member, "Only this member's requests");
+  history->add_option("--since", history_options.since,
+                      "Only from this time on (UTC, e.g. 2026-12-25 or 2026-12-25T08:00)");
+  history->add_option("--format", history_options.format, "table, json or csv")
+      ->check(CLI::IsMember({"table", "json", "csv"}));
+  history->set_version_flag("--version", ZORV_VERSION);
+#endif
 
 #ifndef _WIN32
   zorv::soak::SoakOptions soak_options;
@@ -141,6 +160,9 @@ int main(int argc, char** argv) {
   const bool terminal = isatty(STDERR_FILENO) != 0;
   simulate_options.progress = terminal;
   demo_options.progress = terminal;
+#ifdef ZORV_HAVE_JOURNAL
+  if (*history) return zorv::RunHistory(history_options, std::cout, std::cerr);
+#endif
   if (*simulate) {
     simulate_options.scenario_path = zorv::ResolveScenarioArgument(
         zorv::ExecutablePath(argv[0]), simulate_options.scenario_path, ScenarioFolders());

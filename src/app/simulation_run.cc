@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "app/robot_world.h"
 #include "app/run_summary.h"
 #include "app/state_dump.h"
+#include "app/run_watchers.h"
 #include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -64,6 +66,11 @@ int QueuedRequests(Robot& robot) {
 int RunSimulation(const SimulationOptions& options) {
   if (const std::optional<std::string> collision = OutputCollision(options)) {
     std::cerr << "zorv: " << *collision << "\n";
+    return 2;
+  }
+  if (options.status.wanted() && !options.realtime) {
+    std::cerr << "zorv: --status needs --realtime: a virtual-time run is over before a page could "
+                 "show it\n";
     return 2;
   }
   if (options.client_process) return RunClientProcessSimulation(options);
@@ -116,6 +123,11 @@ int RunSimulation(const SimulationOptions& options) {
   // The event stream goes to its file as it is made; nothing of the run is kept for later.
   if (options.events_path) world.recorder().StreamTo(&events_out);
   world.KeepHistory(false);
+  RunWatchers watchers(loop, robot, world.recorder());
+  if (const int failed = watchers.Start(options.status, options.journal, settings.data_dir,
+                                        "simulate " + options.scenario_path, std::cerr)) {
+    return failed;
+  }
   run.PostStart();
   InterruptWatch interrupt(loop);
 
@@ -126,6 +138,7 @@ int RunSimulation(const SimulationOptions& options) {
   const std::string end_reason =
       interrupt.interrupted() ? interrupt.reason() : robot.ended() ? "exit" : "duration";
   world.recorder().End(end_reason);
+  watchers.End(end_reason);
   if (progress) progress->Clear();
   world.recorder().set_on_record({});
   if (options.trace) std::cout << world.window_system().DumpTree();

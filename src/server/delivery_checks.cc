@@ -1,4 +1,5 @@
 #include "server/delivery_checks.h"
+#include "server/engine_observer.h"
 
 #include "client/chat_room.h"
 #include "client/error_window.h"
@@ -104,6 +105,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
     case SendOutcome::kClientGone:
       desk.front_end.Note("The client went away before it had sent the mail for " +
                           std::string(name) + "; the request was not served.");
+      SetSendVerdict(engine, RequestEnd::kDropped, "the client went away");
       if (served == Served::kYes) {
         if (SameRun(engine, mark)) {
           RemoveFirstEqual(s.List1, SendEntry{std::string(name), s.Label2.caption}.Format());
@@ -115,12 +117,16 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
     case SendOutcome::kDeadMailBox:
       // The client's answer came after both looks of the SEND section.
       CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes});
+      SetSendVerdict(engine, RequestEnd::kDead);
       return DeliveryOutcome::kDeadMail;
     case SendOutcome::kGaveUp:
       desk.front_end.Note("The client did not finish sending the mail for " + std::string(name) +
                        " in time; the engine went on without waiting for it.");
       SendWindowClose(desk, watch.window);
-      if (served == Served::kNo) RemoveServedSend(engine, mark);
+      if (served == Served::kNo) {
+        SetSendVerdict(engine, RequestEnd::kDropped, "the client did not finish sending");
+        RemoveServedSend(engine, mark);
+      }
       return DeliveryOutcome::kGaveUp;
     case SendOutcome::kErrorWindow:
       break;
@@ -135,6 +141,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
   RefreshCompletedLabel(engine);
   RefreshWaitingLabel(engine);
   SendChatLine(desk, s.Text3.text + " " + LowerCp1252(blocked) + "  mailbox is full - blocked");
+  SetSendVerdict(engine, RequestEnd::kFull);
   if (served == Served::kNo) RemoveServedSend(engine, mark);
   return DeliveryOutcome::kMailboxFull;
 }

@@ -7,6 +7,7 @@
 
 #include "client/desktop.h"
 #include "platform/busy_scope.h"
+#include "server/engine_observer.h"
 #include "server/extras.h"
 #include "server/flood_watch.h"
 #include "server/member_answers.h"
@@ -68,6 +69,10 @@ struct Engine {
   std::string send_in_service{};
   // Why the list file could not be read at the last try; the operator is told once per cause.
   std::string list_file_trouble{};
+  // How that SEND has ended so far, for the observer.
+  SendVerdict send_verdict{};
+  // Who watches the engine's work (a journal, a status page); none by default.
+  EngineObserver* observer = nullptr;
 
   bool ended() const { return host.ProgramEnded(); }
   // Where one of the engine's working files lives ("zorv.tmp", "zorv1.tmp", "zorv.log").

@@ -1,4 +1,5 @@
 #include "server/find.h"
+#include "server/engine_observer.h"
 
 #include <sstream>
 #include <string>
@@ -28,10 +29,18 @@ FindEntry ReadFindRequest(const std::string& head) {
   return request;
 }
 
+// Takes the search at the head of the find queue off it and tells the observer how it ended.
+void EndHead(Engine& engine, RunMark mark, RequestEnd end, std::string_view reason = {}) {
+  const std::string entry = engine.server.List5.List(0);
+  if (RemoveHead(engine, mark, engine.server.List5)) {
+    ReportEnded(engine, RequestKind::kFind, entry, end, reason);
+  }
+}
+
 void Complete(Engine& engine, RunMark mark, const FindEntry& request) {
   if (!SameRun(engine, mark)) return;
   engine.server.List1.AddItem(request.Completed());
-  RemoveHead(engine, mark, engine.server.List5);
+  EndHead(engine, mark, RequestEnd::kServed);
 }
 
 // A wait for the client that gave up drops the search; one ended by Stop keeps it.
@@ -39,7 +48,7 @@ void WaitEnded(Engine& engine, RunMark mark, SendOutcome outcome, const FindEntr
                std::string_view what) {
   if (outcome == SendOutcome::kGaveUp) {
     engine.desk.front_end.Note("The search of " + request.member + " was dropped: " + std::string(what));
-    RemoveHead(engine, mark, engine.server.List5);
+    EndHead(engine, mark, RequestEnd::kDropped, what);
   }
 }
 
@@ -69,7 +78,7 @@ void PartNotSent(Engine& engine, RunMark mark, const FindEntry& request, const S
       CloseRefusedPart(engine, watch.window);
       SendChatLine(desk,
                    s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
-      RemoveHead(engine, mark, s.List5);
+      EndHead(engine, mark, RequestEnd::kFull);
       return;
     }
     case SendOutcome::kStopped:
@@ -111,7 +120,7 @@ bool MailResults(Engine& engine, RunMark mark, const FindEntry& request,
 TickFlow NotWritten(Engine& engine, RunMark mark, const FindEntry& request) {
   TellMember(engine, request.member,
              "results for \x95" + LowerCp1252(request.term) + "\x95 were not sent");
-  RemoveHead(engine, mark, engine.server.List5);
+  EndHead(engine, mark, RequestEnd::kDropped, "the results could not be written");
   return TickFlow::kEndTick;
 }
 

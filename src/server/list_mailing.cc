@@ -1,4 +1,5 @@
 #include "server/list_mailing.h"
+#include "server/engine_observer.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -96,6 +97,7 @@ int DropFullMailboxes(Engine& engine, Hwnd compose_window) {
       return SameScreenName(name, member);
     });
     if (named && RemoveFirstEqual(queue, member)) {
+      ReportEnded(engine, RequestKind::kList, member, RequestEnd::kFull);
       ++dropped;
     }
     desk.windows.SendMessage(ok, kWmLButtonDown, 0, 0);
@@ -170,7 +172,10 @@ bool AfterListPart(Engine& engine, RunMark mark, const std::vector<std::string>&
   ServerWindow& s = engine.server;
   if (text.last && SameRun(engine, mark)) {
     for (const std::string& member : batch) {
-      if (RemoveFirstEqual(s.List4, member)) s.List1.AddItem(SendEntry{member, "LIST"}.Format());
+      if (RemoveFirstEqual(s.List4, member)) {
+        ReportEnded(engine, RequestKind::kList, member, RequestEnd::kServed);
+        s.List1.AddItem(SendEntry{member, "LIST"}.Format());
+      }
     }
   }
   AnnouncePart(engine, batch, cursor.number());

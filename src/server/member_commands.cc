@@ -1,4 +1,5 @@
 #include "server/member_commands.h"
+#include "server/engine_observer.h"
 
 #include <string>
 #include <vector>
@@ -32,12 +33,14 @@ int RemoveRequests(Engine& engine, const std::string& speaker, const std::string
     const std::string entry = s.List3.List(i);
     if (!IsMemberSend(entry, speaker) || InService(engine, entry)) continue;
     if (!argument.empty() && SendEntry::Parse(entry).argument != argument) continue;
+    ReportEnded(engine, RequestKind::kSend, entry, RequestEnd::kTakenBack);
     s.List3.RemoveItem(i);
     ++removed;
   }
   if (argument.empty()) {
     for (int i = s.List5.ListCount() - 1; i >= 0; --i) {
       if (SameScreenName(FindEntry::Parse(s.List5.List(i)).member, speaker)) {
+        ReportEnded(engine, RequestKind::kFind, s.List5.List(i), RequestEnd::kTakenBack);
         s.List5.RemoveItem(i);
         ++removed;
       }

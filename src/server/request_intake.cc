@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/window_system.h"
 #include "server/engine.h"
+#include "server/engine_observer.h"
 #include "server/extras.h"
 #include "server/flood_watch.h"
 #include "server/member_commands.h"
@@ -26,8 +27,13 @@ std::string MidFrom(std::string_view text, std::size_t start) {
 
 void QueueFind(Engine& engine, const std::string& speaker, std::string_view text,
                std::size_t name_length) {
-  const std::string entry = FindEntry{speaker, UpperCp1252(MidFrom(text, name_length + 8))}.Format();
-  if (engine.server.List5.Contains(entry)) return;
+  const std::string term = UpperCp1252(MidFrom(text, name_length + 8));
+  const std::string entry = FindEntry{speaker, term}.Format();
+  if (engine.server.List5.Contains(entry)) {
+    ReportHeard(engine, RequestKind::kFind, speaker, term, "already queued");
+    return;
+  }
+  ReportHeard(engine, RequestKind::kFind, speaker, term);
   engine.server.List5.AddItem(entry);
   if (engine.extras.position_feedback) {
     TellMember(engine, speaker,
@@ -41,7 +47,11 @@ void QueueSend(Engine& engine, const std::string& speaker, std::string_view text
   const std::string argument = UpperCp1252(TrimTrailingBlanks(MidFrom(text, name_length + 8)));
   if (argument == "LIST") {
     // A member gets the list at most once per run.
-    if (HoldsMember(server.List8, speaker)) return;
+    if (HoldsMember(server.List8, speaker)) {
+      ReportHeard(engine, RequestKind::kList, speaker, argument, "list already sent this run");
+      return;
+    }
+    ReportHeard(engine, RequestKind::kList, speaker, argument);
     server.List13.AddItem(speaker + " - list");
     server.List4.AddItem(speaker);
     server.List8.AddItem(speaker);
@@ -50,9 +60,16 @@ void QueueSend(Engine& engine, const std::string& speaker, std::string_view text
     return;
   }
   const std::string entry = SendEntry{speaker, argument}.Format();
-  if (server.List3.Contains(entry)) return;
+  if (server.List3.Contains(entry)) {
+    ReportHeard(engine, RequestKind::kSend, speaker, argument, "already queued");
+    return;
+  }
   const int cap = engine.extras.member_cap;
-  if (cap > 0 && QueuedSendsOf(server.List3, speaker) >= cap) return;
+  if (cap > 0 && QueuedSendsOf(server.List3, speaker) >= cap) {
+    ReportHeard(engine, RequestKind::kSend, speaker, argument, "member cap");
+    return;
+  }
+  ReportHeard(engine, RequestKind::kSend, speaker, argument);
   server.List3.AddItem(entry);
   RefreshStatusCounter(engine, StatusCounter::kSendQueue);
   server.List13.AddItem(speaker + " - " + argument);
@@ -83,13 +100,19 @@ void TakeChatText(Engine& engine, std::string_view line) {
   if (!engine.server.ServingEnabled) return;
   // Nobody has a name that no screen name can be (an empty one among them).
   if (!IsScreenName(speaker)) return;
-  if (HoldsMember(engine.server.List7, speaker)) return;
+  if (HoldsMember(engine.server.List7, speaker)) {
+    ReportIgnoredLine(engine, speaker, text, "banned");
+    return;
+  }
 
   const std::string name = GetScreenName(engine.desk);
   // The robot's own lines are answers, never requests.
   if (SameScreenName(speaker, name)) return;
   if (!StartsWithIgnoreCase(text, "!" + name)) return;
-  if (FloodTrips(engine, speaker)) return;
+  if (FloodTrips(engine, speaker)) {
+    ReportIgnoredLine(engine, speaker, text, "flood");
+    return;
+  }
   // Like "FIND *" and "SEND *".
   const std::string command = UpperCp1252(MidFrom(text, name.size() + 3));
   if (command.starts_with("FIND ")) {

@@ -16,6 +16,7 @@
 #include "platform/vb_cint.h"
 #include "server/delivery_checks.h"
 #include "server/engine.h"
+#include "server/engine_observer.h"
 #include "server/extras.h"
 #include "server/mail_banner.h"
 #include "server/queue_edits.h"
@@ -41,6 +42,7 @@ void WaitEnded(Engine& engine, RunMark mark, WaitResult result, const std::strin
   if (result != WaitResult::kGaveUp) return;
   engine.desk.front_end.Note("The request of " + name + " for mail " + engine.server.Label2.caption +
                          " was dropped: " + std::string(what));
+  SetSendVerdict(engine, RequestEnd::kDropped, what);
   RemoveServedSend(engine, mark);
 }
 
@@ -190,18 +192,24 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   }
   FillForwardWindow(engine, forward_window, mail.window, name);
   const ClientSession session = CurrentClientSession(desk);
+  ReportSendClicking(engine);
   ClickButton(desk, FindSendButton(desk, forward_window));
   Pause(desk, 0.2);
 
   if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes})) {
+    SetSendVerdict(engine, RequestEnd::kDead);
     RemoveServedSend(engine, mark);
     return {};
   }
   CloseAfterForward(desk, forward_window, mail.window);
   if (SameRun(engine, mark)) s.List1.AddItem(SendEntry{name, s.Label2.caption}.Format());
+  SetSendVerdict(engine, RequestEnd::kServed);
   RemoveServedSend(engine, mark);
   KeepAsNew(engine);
-  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) return {};
+  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) {
+    SetSendVerdict(engine, RequestEnd::kDead);
+    return {};
+  }
   engine.host.FocusChatConsole();
   if (engine.menu.itemIM.checked) {
     SendInstantMessage(desk, name, s.Label2.caption + " was sent", s.Text3.text);
@@ -210,9 +218,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   return {Forwarded::kForwarded, forward_window, session};
 }
 
-}  // namespace
-
-TickFlow ServeSendRequest(Engine& engine) {
+TickFlow ServeSendSteps(Engine& engine) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
   if (s.List3.ListCount() == 0) return TickFlow::kGoOn;
@@ -236,6 +242,7 @@ TickFlow ServeSendRequest(Engine& engine) {
   if (VbIsNumeric(s.Label2.caption)) {
     const CIntResult index = VbCInt(s.Label2.caption);
     if (index.status != CIntStatus::kOk || index.value < 0 || index.value >= s.List2.ListCount()) {
+      SetSendVerdict(engine, RequestEnd::kDropped, "no such mail");
       s.List3.RemoveItem(at);
       return TickFlow::kEndTick;
     }
@@ -251,6 +258,7 @@ TickFlow ServeSendRequest(Engine& engine) {
   if (served == Served::kYes) {
     Pause(desk, 0.2);
     if (CheckDeadMail(engine, name, DeadMailCheck{0.1, 0.1, " ", CloseBox::kNo})) {
+      SetSendVerdict(engine, RequestEnd::kDead);
       return TickFlow::kEndTick;
     }
     if (engine.menu.Notchat.checked) {
@@ -259,9 +267,24 @@ TickFlow ServeSendRequest(Engine& engine) {
     }
     WriteServedCounters(engine);
   } else {
+    SetSendVerdict(engine, RequestEnd::kDropped, "not a mail number");
     RemoveServedSend(engine, mark);
   }
   return TickFlow::kGoOn;
+}
+
+}  // namespace
+
+// The SEND section's steps, then its verdict to the observer, once.
+TickFlow ServeSendRequest(Engine& engine) {
+  engine.send_verdict = {};
+  const TickFlow flow = ServeSendSteps(engine);
+  if (engine.send_verdict.set) {
+    ReportEnded(engine, RequestKind::kSend, engine.send_in_service, engine.send_verdict.end,
+                engine.send_verdict.reason);
+    engine.send_verdict = {};
+  }
+  return flow;
 }
 
 }  // namespace zorv

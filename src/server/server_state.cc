@@ -10,6 +10,7 @@
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "platform/text.h"
+#include "server/engine_observer.h"
 #include "server/engine.h"
 
 namespace zorv {
@@ -77,6 +78,7 @@ void RefreshStatusCounters(Engine& engine) {
 void DropClickedListEntry(Engine& engine) {
   ListBox& queue = engine.server.List4;
   if (queue.ListIndex() < 0) return;
+  ReportEnded(engine, RequestKind::kList, queue.Text(), RequestEnd::kDropped, "removed by the operator");
   queue.RemoveItem(queue.ListIndex());
   RefreshListWaitingLabel(engine);
 }

@@ -10,6 +10,7 @@
 #include "client/window_locator.h"
 #include "server/request_intake.h"
 #include "server/engine.h"
+#include "server/engine_observer.h"
 #include "server/flood_watch.h"
 #include "server/queue_edits.h"
 #include "server/room_notices.h"
@@ -43,6 +44,16 @@ void SetMailSourceEnabled(MenuForm& menu, bool enabled) {
 void BeginRun(Engine& engine) {
   ServerWindow& server = engine.server;
   ++engine.run;
+  // What the run before left waiting is cleared, and the observer told so first.
+  for (const std::string& entry : server.List3.items()) {
+    ReportEnded(engine, RequestKind::kSend, entry, RequestEnd::kCleared);
+  }
+  for (const std::string& entry : server.List4.items()) {
+    ReportEnded(engine, RequestKind::kList, entry, RequestEnd::kCleared);
+  }
+  for (const std::string& entry : server.List5.items()) {
+    ReportEnded(engine, RequestKind::kFind, entry, RequestEnd::kCleared);
+  }
   // Members still waiting for a list from the last run never got it: they may ask again.
   for (const std::string& member : server.List4.items()) RemoveFirstEqual(server.List8, member);
   server.List1.Clear();
@@ -52,6 +63,7 @@ void BeginRun(Engine& engine) {
   server.List5.Clear();
   server.Label10.caption = std::to_string(server.List1.ListCount()) + " Commands Completed";
   server.Label9.caption = std::to_string(server.List3.ListCount()) + " Commands Waiting";
+  if (engine.observer) engine.observer->RunBegun();
 }
 
 enum class StartCheck { kStop, kNoMailList, kGoOn };

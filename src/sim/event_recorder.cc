@@ -213,10 +213,12 @@ void EventRecorder::Add(Json event) {
   if (stream_ != nullptr) WriteJsonLine(made, *stream_);
   if (!keep_records_) {
     if (on_record_) on_record_(made);
+    if (watcher_) watcher_(made);
     return;
   }
   records_.push_back(std::move(made));
   if (on_record_) on_record_(records_.back());
+  if (watcher_) watcher_(records_.back());
 }
 
 void EventRecorder::RoomLine(const std::string& who, const std::string& text) {

@@ -55,6 +55,9 @@ class EventRecorder {
 
   // Called with each record as it is made (for live printing).
   void set_on_record(std::function<void(const Record&)> fn) { on_record_ = std::move(fn); }
+  // Also called with each record, after the one above: for a watcher beside the printing
+  // (a status page).
+  void set_watcher(std::function<void(const Record&)> fn) { watcher_ = std::move(fn); }
 
   // One JSON object per line.
   void WriteJsonLines(std::ostream& out) const;
@@ -72,6 +75,7 @@ class EventRecorder {
   bool ended_ = false;
   std::ostream* stream_ = nullptr;
   std::function<void(const Record&)> on_record_;
+  std::function<void(const Record&)> watcher_;
 };
 
 }  // namespace zorv::sim

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# What the journal costs: `zorv simulate` of a busy room's hour (26 members, a request every
+# 5 s, in turn a send, a list and a search), without and with --journal, best of N runs, on
+# a data directory whose journal exists already (as a robot's does after its first run),
+# and once more for a quiet hour (no requests): what is left is the cost of the requests.
+# Usage: bench/journal_cost.sh [ZORV] [RUNS]
+set -euo pipefail
+zorv=${1:-build/zorv}
+runs=${2:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 - "$work/busy.toml" <<'PY'
+import sys
+lines = ["[run]", "seed = 3", "duration = 3600", "[client]", "generation = 3",
+         'screen_name = "ZorvBot"', "latency = [0.05, 0.4]"]
+lines += [f'[[member]]\nname = "Member{i:02}"' for i in range(26)]
+lines += [f'[[mail]]\nsubject = "Artist {i % 37} - Recording {i}"' for i in range(200)]
+lines += ['[[event]]\nat = 2\nclick = "Server.Picture16"', '[[event]]\nat = 30\nclick = "Server.Picture13"']
+member = 0
+for n, at in enumerate(range(40, 3600, 5)):
+    request = [f"send {(n * 7) % 200}", "send list", f"find artist {n % 37}"][n % 3]
+    lines.append(f'[[event]]\nat = {at}\nwho = "Member{member:02}"\nsay = "!ZorvBot {request}"')
+    member = (member + 1) % 26
+open(sys.argv[1], "w").write("\n".join(lines) + "\n")
+PY
+best() {
+  local scenario=$1
+  shift
+  local best_ms=
+  rm -rf "$work/data" && mkdir "$work/data"
+  "$zorv" simulate "$scenario" --quiet --data-dir "$work/data" "$@" >/dev/null 2>&1
+  for _ in $(seq "$runs"); do
+    local start end ms
+    start=$(date +%s%N)
+    "$zorv" simulate "$scenario" --quiet --data-dir "$work/data" "$@" 2>/dev/null
+    end=$(date +%s%N)
+    ms=$(( (end - start) / 1000000 ))
+    if [ -z "$best_ms" ] || [ "$ms" -lt "$best_ms" ]; then best_ms=$ms; fi
+  done
+  echo "$best_ms"
+}
+sed '/^\[\[event\]\]$/,$d' "$work/busy.toml" > "$work/quiet.toml"
+printf '[[event]]\nat = 2\nclick = "Server.Picture16"\n[[event]]\nat = 30\nclick = "Server.Picture13"\n' \
+  >> "$work/quiet.toml"
+without=$(best "$work/busy.toml")
+with=$(best "$work/busy.toml" --journal)
+requests=$(sqlite3 "$work/data/zorv.db" "SELECT COUNT(*) FROM requests WHERE run = (SELECT MAX(id) FROM runs)" 2>/dev/null || echo "?")
+quiet_without=$(best "$work/quiet.toml")
+quiet_with=$(best "$work/quiet.toml" --journal)
+echo "busy room hour: ${without} ms without a journal, ${with} ms with --journal (${requests} requests a run)"
+echo "quiet hour:     ${quiet_without} ms without a journal, ${quiet_with} ms with --journal"
+python3 -c "print(f'journal cost: {($with - $without) / $without * 100:+.1f} % in all, '
+               f'{(($with - $without) - ($quiet_with - $quiet_without)) / $without * 100:+.1f} % for the requests')"

@@ -1,0 +1,39 @@
+#include "app/history_command.h"
+
+#include <filesystem>
+
+#include "journal/history.h"
+#include "journal/sqlite_db.h"
+
+namespace zorv {
+
+int RunHistory(const HistoryOptions& options, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path path = std::filesystem::path(options.data_dir) / "zorv.db";
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) {
+    err << "zorv: no journal at " << path.string() << " (runs journal with --journal)\n";
+    return 1;
+  }
+  journal::SqliteDb db;
+  std::string error;
+  std::optional<nlohmann::ordered_json> history;
+  if (db.Open(path.string(), false)) {
+    history = journal::ReadHistory(db, {options.member, options.since}, error);
+  } else {
+    error = db.error();
+  }
+  if (!history) {
+    err << "zorv: the journal " << path.string() << " cannot be read: " << error << "\n";
+    return 1;
+  }
+  if (options.format == "json") {
+    journal::WriteHistoryJson(*history, out);
+  } else if (options.format == "csv") {
+    journal::WriteHistoryCsv(*history, out);
+  } else {
+    journal::WriteHistoryTable(*history, out);
+  }
+  return 0;
+}
+
+}  // namespace zorv

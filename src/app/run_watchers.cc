@@ -1,0 +1,77 @@
+#include "app/run_watchers.h"
+
+#include "robot/robot.h"
+#ifdef ZORV_HAVE_STATUS
+#include "app/status_link.h"
+#endif
+
+namespace zorv {
+
+#ifndef ZORV_HAVE_STATUS
+// This build has no status server (the Windows build): nothing to make or stop.
+class StatusLink {};
+#endif
+
+RunWatchers::RunWatchers(EventLoop& loop, Robot& robot, sim::EventRecorder& recorder)
+    : loop_(loop), robot_(robot), recorder_(recorder) {}
+
+RunWatchers::~RunWatchers() { Detach(); }
+
+int RunWatchers::Start(const StatusOptions& status, const JournalOptions& journal,
+                       const std::filesystem::path& data_dir, const std::string& command,
+                       std::ostream& err) {
+  // Unused where this build has neither.
+  static_cast<void>(data_dir);
+  static_cast<void>(command);
+  if (status.wanted()) {
+#ifdef ZORV_HAVE_STATUS
+    status_ = std::make_unique<StatusLink>(loop_, robot_);
+    if (!status_->Start(status, err)) return 2;
+    observers_.Add(status_.get());
+#else
+    err << "zorv: this build has no status server\n";
+    return 2;
+#endif
+  }
+  if (journal.wanted()) {
+#ifdef ZORV_HAVE_JOURNAL
+    journal_ = std::make_unique<JournalLink>(loop_, robot_, journal.resume);
+    if (!journal_->Open(data_dir, command, err)) return 1;
+    observers_.Add(journal_.get());
+#else
+    err << "zorv: this build has no journal\n";
+    return 2;
+#endif
+  }
+  if (observers_.empty()) return 0;
+  robot_.SetEngineObserver(&observers_);
+  recorder_.set_watcher([this](const sim::EventRecorder::Record& record) {
+    static_cast<void>(record);
+#ifdef ZORV_HAVE_JOURNAL
+    if (journal_) journal_->OnRecord(record);
+#endif
+#ifdef ZORV_HAVE_STATUS
+    if (status_) status_->OnRecord(record);
+#endif
+  });
+  return 0;
+}
+
+void RunWatchers::End(const std::string& how) {
+  static_cast<void>(how);
+#ifdef ZORV_HAVE_JOURNAL
+  if (journal_) journal_->End(how);
+#endif
+  Detach();
+}
+
+void RunWatchers::Detach() {
+  if (observers_.empty()) return;
+  recorder_.set_watcher({});
+  if (robot_.engine_observer() == &observers_) robot_.SetEngineObserver(nullptr);
+#ifdef ZORV_HAVE_STATUS
+  if (status_) status_->Stop();
+#endif
+}
+
+}  // namespace zorv

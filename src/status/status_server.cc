@@ -1,0 +1,156 @@
+#include "status/status_server.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <utility>
+
+#include "status/bearer_token.h"
+#include "status/status_page.h"
+
+namespace zorv::status {
+namespace {
+
+constexpr auto kWatcherWait = std::chrono::milliseconds(500);
+// A comment line this often keeps a quiet stream's connection alive through proxies.
+constexpr int kKeepAliveEveryWaits = 30;
+
+void SetCommonHeaders(httplib::Response& res) {
+  res.set_header("Cache-Control", "no-store");
+  res.set_header("X-Content-Type-Options", "nosniff");
+}
+
+}  // namespace
+
+StatusServer::StatusServer(StatusHub& hub) : hub_(hub) {}
+
+StatusServer::~StatusServer() { Stop(); }
+
+bool StatusServer::Start(const StatusServerOptions& options, std::string& error) {
+  if (!IsLoopback(options.address.host) && !options.token) {
+    error = "the status server listens on " + options.address.host +
+            ", not a loopback address: give it a token with --status-token FILE";
+    return false;
+  }
+  server_ = std::make_unique<httplib::Server>();
+  httplib::Server& server = *server_;
+  const int threads = options.threads;
+  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // SO_REUSEADDR only: the library's SO_REUSEPORT would let a second program share the port.
+  server.set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
+  // Small answers on kept-alive connections: Nagle's wait for the client's delayed ack
+  // would add 40 ms to each.
+  server.set_tcp_nodelay(true);
+  server.set_keep_alive_timeout(2);
+  server.set_read_timeout(5);
+  server.set_write_timeout(5);
+
+  const std::optional<std::string> token = options.token;
+  server.set_pre_routing_handler([token](const httplib::Request& req, httplib::Response& res) {
+    SetCommonHeaders(res);
+    if (req.method != "GET" && req.method != "HEAD") {
+      res.status = 405;
+      res.set_header("Allow", "GET, HEAD");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (token && !BearerMatches(req.get_header_value("Authorization"), *token)) {
+      res.status = 401;
+      res.set_header("WWW-Authenticate", "Bearer");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+
+  server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Security-Policy",
+                   "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+                   "img-src 'self'");
+    res.set_content(std::string(kStatusPageHtml), "text/html; charset=utf-8");
+  });
+  server.Get("/status.js", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(kStatusPageScript), "text/javascript; charset=utf-8");
+  });
+  server.Get("/status.css", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(kStatusPageStyle), "text/css; charset=utf-8");
+  });
+  server.Get("/api/state", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(hub_.Latest()->state_json, "application/json");
+  });
+  server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(hub_.Latest()->metrics_text, "text/plain; version=0.0.4; charset=utf-8");
+  });
+  server.Get("/api/events", [this](const httplib::Request&, httplib::Response& res) {
+    std::shared_ptr<EventWatcher> watcher = hub_.Watch();
+    if (!watcher) {
+      res.status = 503;
+      res.set_content("too many watchers\n", "text/plain");
+      return;
+    }
+    res.set_header("X-Accel-Buffering", "no");
+    ++streams_;
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [this, watcher, quiet = 0](std::size_t, httplib::DataSink& sink) mutable {
+          // The first message tells the page to read the whole state.
+          static constexpr std::string_view kHello = "event: hello\ndata: {}\n\n";
+          if (quiet == 0) {
+            quiet = 1;
+            return sink.write(kHello.data(), kHello.size());
+          }
+          EventWatcher::Taken taken = watcher->Take(kWatcherWait);
+          if (!taken.open && taken.messages.empty()) {
+            sink.done();
+            return true;
+          }
+          std::string out;
+          for (const std::string& message : taken.messages) out += message;
+          if (out.empty() && ++quiet % kKeepAliveEveryWaits == 0) out = ": keep-alive\n\n";
+          if (!out.empty()) {
+            quiet = 1;
+            if (!sink.write(out.data(), out.size())) return false;
+          }
+          return sink.is_writable();
+        },
+        [this, watcher](bool) {
+          hub_.Unwatch(watcher);
+          --streams_;
+        });
+  });
+
+  const std::string& host = options.address.host;
+  if (options.address.port == 0) {
+    port_ = server.bind_to_any_port(host);
+    if (port_ < 0) port_ = 0;
+  } else {
+    port_ = server.bind_to_port(host, options.address.port) ? options.address.port : 0;
+  }
+  if (port_ == 0) {
+    error = "the status server cannot listen on " + host + ":" +
+            std::to_string(options.address.port);
+    server_.reset();
+    return false;
+  }
+  listener_ = std::thread([&server] { server.listen_after_bind(); });
+  // A stop before the listener runs would be lost, and the listener would never end.
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void StatusServer::Stop() {
+  if (!server_) return;
+  hub_.CloseAll();
+  // The streams end once they have sent what their buffers hold (the run's last records).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (streams_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  server_->stop();
+  if (listener_.joinable()) listener_.join();
+  server_.reset();
+}
+
+}  // namespace zorv::status
