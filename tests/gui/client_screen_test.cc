@@ -34,6 +34,7 @@ class QtFrontEndClientScreenTest : public ::testing::Test {
         "[[mail]]\nsubject = \"Elvis - live 1977\"\n"
         "[[member]]\nname = \"Alice\"\n[[member]]\nname = \"Bob\"\n",
         "client_screen.toml");
+    if (loaded.error) ADD_FAILURE() << loaded.error->ToString();
     return *loaded.scenario;
   }
 
