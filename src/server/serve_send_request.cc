@@ -203,9 +203,6 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   KeepAsNew(engine);
   if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) return {};
   engine.host.FocusChatConsole();
-  if (engine.menu.itemIM.checked) {
-    SendInstantMessage(desk, name, s.Label2.caption + " was sent", s.Text3.text);
-  }
   WriteServedCounters(engine);
   return {Forwarded::kForwarded, forward_window, session};
 }
@@ -252,6 +249,11 @@ TickFlow ServeSendRequest(Engine& engine) {
     Pause(desk, 0.2);
     if (CheckDeadMail(engine, name, DeadMailCheck{0.1, 0.1, " ", CloseBox::kNo})) {
       return TickFlow::kEndTick;
+    }
+    // The member hears that the mail was sent only once the client has taken it: a full
+    // mailbox or a dead mail is told instead.
+    if (engine.menu.itemIM.checked) {
+      SendInstantMessage(desk, name, s.Label2.caption + " was sent", s.Text3.text);
     }
     if (engine.menu.Notchat.checked) {
       SendChatLine(desk, s.Text3.text + " " + LowerCp1252(name) + " \x95" + s.Label2.caption +
