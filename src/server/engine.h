@@ -53,6 +53,8 @@ struct Engine {
   BusyScope serving_tick{"serving tick"};
   // Counts the starts: a section begun in one run never changes a later run's queues.
   std::uint64_t run = 0;
+  // Counts the stops: a start still switching instant messages off when one is given is void.
+  std::uint64_t stops = 0;
   // Counts the serving ticks that went to work, for whoever watches how long each takes.
   std::uint64_t ticks_begun = 0;
   // The window tree's serial when the housekeeping tick last found no profile window to
