@@ -49,6 +49,8 @@ struct Engine {
 
   // A mail list build is waiting or reading; a second Get Mail press is ignored.
   BusyScope mail_list_build{"mail list build"};
+  // A Get Mail press waits for the serving tick at work to finish.
+  bool get_mail_held = false;
   // A serving tick is at work; another one must not start meanwhile.
   BusyScope serving_tick{"serving tick"};
   // Counts the starts: a section begun in one run never changes a later run's queues.
