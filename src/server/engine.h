@@ -70,6 +70,8 @@ struct Engine {
   AnswerOutbox answers{};
   // The SEND entry the serving section is at; it leaves the queue as served or dropped.
   std::string send_in_service{};
+  // The find entry the find section is at, likewise.
+  std::string find_in_service{};
   // Why the list file could not be read at the last try; the operator is told once per cause.
   std::string list_file_trouble{};
 

@@ -31,7 +31,7 @@ FindEntry ReadFindRequest(const std::string& head) {
 void Complete(Engine& engine, RunMark mark, const FindEntry& request) {
   if (!SameRun(engine, mark)) return;
   engine.server.List1.AddItem(request.Completed());
-  RemoveHead(engine, mark, engine.server.List5);
+  RemoveServedFind(engine, mark);
 }
 
 // A wait for the client that gave up drops the search; one ended by Stop keeps it.
@@ -39,7 +39,7 @@ void WaitEnded(Engine& engine, RunMark mark, SendOutcome outcome, const FindEntr
                std::string_view what) {
   if (outcome == SendOutcome::kGaveUp) {
     engine.desk.front_end.Note("The search of " + request.member + " was dropped: " + std::string(what));
-    RemoveHead(engine, mark, engine.server.List5);
+    RemoveServedFind(engine, mark);
   }
 }
 
@@ -69,7 +69,7 @@ void PartNotSent(Engine& engine, RunMark mark, const FindEntry& request, const S
       CloseRefusedPart(engine, watch.window);
       SendChatLine(desk,
                    s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
-      RemoveHead(engine, mark, s.List5);
+      RemoveServedFind(engine, mark);
       return;
     }
     case SendOutcome::kStopped:
@@ -111,7 +111,7 @@ bool MailResults(Engine& engine, RunMark mark, const FindEntry& request,
 TickFlow NotWritten(Engine& engine, RunMark mark, const FindEntry& request) {
   TellMember(engine, request.member,
              "results for \x95" + LowerCp1252(request.term) + "\x95 were not sent");
-  RemoveHead(engine, mark, engine.server.List5);
+  RemoveServedFind(engine, mark);
   return TickFlow::kEndTick;
 }
 
@@ -123,7 +123,8 @@ TickFlow ServeFindRequest(Engine& engine) {
   if (s.List5.ListCount() == 0) return TickFlow::kGoOn;
 
   const RunMark mark = MarkRun(engine);
-  const FindEntry request = ReadFindRequest(s.List5.List(0));
+  engine.find_in_service = s.List5.List(0);
+  const FindEntry request = ReadFindRequest(engine.find_in_service);
   const std::string header =
       BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kSearchResults, request.term);
 
