@@ -50,10 +50,14 @@ struct Engine {
 
   // A mail list build is waiting or reading; a second Get Mail press is ignored.
   BusyScope mail_list_build{"mail list build"};
+  // A Get Mail press waits for the serving tick at work to finish.
+  bool get_mail_held = false;
   // A serving tick is at work; another one must not start meanwhile.
   BusyScope serving_tick{"serving tick"};
   // Counts the starts: a section begun in one run never changes a later run's queues.
   std::uint64_t run = 0;
+  // Counts the stops: a start still switching instant messages off when one is given is void.
+  std::uint64_t stops = 0;
   // Counts the serving ticks that went to work, for whoever watches how long each takes.
   std::uint64_t ticks_begun = 0;
   // The window tree's serial when the housekeeping tick last found no profile window to
@@ -67,6 +71,8 @@ struct Engine {
   AnswerOutbox answers{};
   // The SEND entry the serving section is at; it leaves the queue as served or dropped.
   std::string send_in_service{};
+  // The find entry the find section is at, likewise.
+  std::string find_in_service{};
   // Why the list file could not be read at the last try; the operator is told once per cause.
   std::string list_file_trouble{};
   // How that SEND has ended so far, for the observer.

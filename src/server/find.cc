@@ -29,18 +29,16 @@ FindEntry ReadFindRequest(const std::string& head) {
   return request;
 }
 
-// Takes the search at the head of the find queue off it and tells the observer how it ended.
-void EndHead(Engine& engine, RunMark mark, RequestEnd end, std::string_view reason = {}) {
-  const std::string entry = engine.server.List5.List(0);
-  if (RemoveHead(engine, mark, engine.server.List5)) {
-    ReportEnded(engine, RequestKind::kFind, entry, end, reason);
-  }
+// Takes the search the section is at off the find queue and tells the observer how it ended.
+void EndServedFind(Engine& engine, RunMark mark, RequestEnd end, std::string_view reason = {}) {
+  const std::string entry = engine.find_in_service;
+  if (RemoveServedFind(engine, mark)) ReportEnded(engine, RequestKind::kFind, entry, end, reason);
 }
 
 void Complete(Engine& engine, RunMark mark, const FindEntry& request) {
   if (!SameRun(engine, mark)) return;
   engine.server.List1.AddItem(request.Completed());
-  EndHead(engine, mark, RequestEnd::kServed);
+  EndServedFind(engine, mark, RequestEnd::kServed);
 }
 
 // A wait for the client that gave up drops the search; one ended by Stop keeps it.
@@ -48,7 +46,7 @@ void WaitEnded(Engine& engine, RunMark mark, SendOutcome outcome, const FindEntr
                std::string_view what) {
   if (outcome == SendOutcome::kGaveUp) {
     engine.desk.front_end.Note("The search of " + request.member + " was dropped: " + std::string(what));
-    EndHead(engine, mark, RequestEnd::kDropped, what);
+    EndServedFind(engine, mark, RequestEnd::kDropped, what);
   }
 }
 
@@ -78,7 +76,7 @@ void PartNotSent(Engine& engine, RunMark mark, const FindEntry& request, const S
       CloseRefusedPart(engine, watch.window);
       SendChatLine(desk,
                    s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
-      EndHead(engine, mark, RequestEnd::kFull);
+      EndServedFind(engine, mark, RequestEnd::kFull);
       return;
     }
     case SendOutcome::kStopped:
@@ -120,7 +118,7 @@ bool MailResults(Engine& engine, RunMark mark, const FindEntry& request,
 TickFlow NotWritten(Engine& engine, RunMark mark, const FindEntry& request) {
   TellMember(engine, request.member,
              "results for \x95" + LowerCp1252(request.term) + "\x95 were not sent");
-  EndHead(engine, mark, RequestEnd::kDropped, "the results could not be written");
+  EndServedFind(engine, mark, RequestEnd::kDropped, "the results could not be written");
   return TickFlow::kEndTick;
 }
 
@@ -132,7 +130,8 @@ TickFlow ServeFindRequest(Engine& engine) {
   if (s.List5.ListCount() == 0) return TickFlow::kGoOn;
 
   const RunMark mark = MarkRun(engine);
-  const FindEntry request = ReadFindRequest(s.List5.List(0));
+  engine.find_in_service = s.List5.List(0);
+  const FindEntry request = ReadFindRequest(engine.find_in_service);
   const std::string header =
       BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kSearchResults, request.term);
 

@@ -10,6 +10,10 @@
 namespace zorv {
 namespace {
 
+constexpr double kHeldGetMailLookSeconds = 0.1;
+
+void PostHeldGetMailLook(Engine& engine);
+
 // The client's mailbox came, or the operator said it has loaded. On a wait that gives up
 // the operator is told and the prompt is taken away.
 bool AwaitMailbox(Engine& engine, MailSource source) {
@@ -46,6 +50,18 @@ bool AwaitMailbox(Engine& engine, MailSource source) {
   return true;
 }
 
+void PostHeldGetMailLook(Engine& engine) {
+  engine.desk.loop.PostTask(Seconds(kHeldGetMailLookSeconds), [&engine] {
+    if (engine.ended()) return;
+    if (engine.serving_tick.held()) {
+      PostHeldGetMailLook(engine);
+      return;
+    }
+    engine.get_mail_held = false;
+    BuildMailList(engine);
+  });
+}
+
 }  // namespace
 
 std::string MailSubjectOfLine(std::string_view line) {
@@ -57,7 +73,14 @@ std::string MailSubjectOfLine(std::string_view line) {
 }
 
 void BuildMailList(Engine& engine) {
-  if (engine.mail_list_build.held()) return;
+  if (engine.mail_list_build.held() || engine.get_mail_held) return;
+  if (engine.serving_tick.held()) {
+    // The build would run inside the tick's wait and hold it there (until the operator
+    // clicks the mail-load prompt): the press waits for the tick to finish instead.
+    engine.get_mail_held = true;
+    PostHeldGetMailLook(engine);
+    return;
+  }
   const BusyScope::Hold build(engine.mail_list_build, "BuildMailList");
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;

@@ -27,6 +27,7 @@ void SendWaitingAnswers(Engine& engine) {
   while (!outbox.waiting.empty() && !engine.ended()) {
     const AnswerOutbox::Answer answer = std::move(outbox.waiting.front());
     outbox.waiting.pop_front();
+    if (answer.run != engine.run || !engine.server.ServingEnabled) continue;
     const std::string& decoration = engine.server.Text3.text;
     SendInstantMessage(engine.desk, answer.member, decoration + " " + answer.text, decoration);
   }
@@ -40,7 +41,7 @@ void PostLook(Engine& engine, Duration delay) {
 }  // namespace
 
 void QueueInstantAnswer(Engine& engine, std::string member, std::string text) {
-  engine.answers.waiting.push_back({std::move(member), std::move(text)});
+  engine.answers.waiting.push_back({std::move(member), std::move(text), engine.run});
   PostLook(engine, Duration::zero());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -19,6 +20,8 @@ struct AnswerOutbox {
   struct Answer {
     std::string member;
     std::string text;
+    // The run it was queued in: an answer of a run that ended goes with it.
+    std::uint64_t run = 0;
   };
   std::deque<Answer> waiting;
   // An answer is going out now.

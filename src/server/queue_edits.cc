@@ -15,10 +15,8 @@ RunMark MarkRun(const Engine& engine) { return RunMark{engine.run}; }
 
 bool SameRun(const Engine& engine, RunMark mark) { return engine.run == mark.run; }
 
-bool RemoveHead(const Engine& engine, RunMark mark, ListBox& queue) {
-  if (!SameRun(engine, mark) || queue.ListCount() == 0) return false;
-  queue.RemoveItem(0);
-  return true;
+bool RemoveServedFind(Engine& engine, RunMark mark) {
+  return SameRun(engine, mark) && RemoveFirstEqual(engine.server.List5, engine.find_in_service);
 }
 
 bool RemoveServedSend(Engine& engine, RunMark mark) {

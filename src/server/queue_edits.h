@@ -19,11 +19,11 @@ struct RunMark {
 };
 RunMark MarkRun(const Engine& engine);
 bool SameRun(const Engine& engine, RunMark mark);
-// Removes the head of `queue` if the run has not changed since `mark`; returns whether
-// it did.
-bool RemoveHead(const Engine& engine, RunMark mark, ListBox& queue);
 // Removes the SEND request the serving section is at (Engine::send_in_service) if the run
 // has not changed and it is still queued: exactly that entry, wherever it now stands.
 bool RemoveServedSend(Engine& engine, RunMark mark);
+// The same for the search the find section is at (Engine::find_in_service): a member's own
+// remove may have taken it off the head meanwhile, and the head is then another member's.
+bool RemoveServedFind(Engine& engine, RunMark mark);
 
 }  // namespace zorv

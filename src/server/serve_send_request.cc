@@ -211,9 +211,6 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
     return {};
   }
   engine.host.FocusChatConsole();
-  if (engine.menu.itemIM.checked) {
-    SendInstantMessage(desk, name, s.Label2.caption + " was sent", s.Text3.text);
-  }
   WriteServedCounters(engine);
   return {Forwarded::kForwarded, forward_window, session};
 }
@@ -260,6 +257,11 @@ TickFlow ServeSendSteps(Engine& engine) {
     if (CheckDeadMail(engine, name, DeadMailCheck{0.1, 0.1, " ", CloseBox::kNo})) {
       SetSendVerdict(engine, RequestEnd::kDead);
       return TickFlow::kEndTick;
+    }
+    // The member hears that the mail was sent only once the client has taken it: a full
+    // mailbox or a dead mail is told instead.
+    if (engine.menu.itemIM.checked) {
+      SendInstantMessage(desk, name, s.Label2.caption + " was sent", s.Text3.text);
     }
     if (engine.menu.Notchat.checked) {
       SendChatLine(desk, s.Text3.text + " " + LowerCp1252(name) + " \x95" + s.Label2.caption +

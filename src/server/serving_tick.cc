@@ -16,8 +16,8 @@ void ServingTick(Engine& engine) {
   // An extra's instant answer is going out: its window and the tick's would mix.
   if (engine.answers.sending.held()) return;
   ++engine.ticks_begun;
-  // Get Mail is rebuilding the mail list and its file: the queues wait for them.
-  if (engine.mail_list_build.held()) return;
+  // Get Mail is rebuilding the mail list and its file, or waits to: the queues wait for them.
+  if (engine.mail_list_build.held() || engine.get_mail_held) return;
   if (engine.server.List3.ListCount() > 0 && ServeSendRequest(engine) == TickFlow::kEndTick) return;
   if (ServingStopped(engine)) return;
   if (engine.server.List5.ListCount() > 0 && ServeFindRequest(engine) == TickFlow::kEndTick) return;

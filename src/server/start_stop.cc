@@ -101,7 +101,10 @@ void StartServer(Engine& engine) {
     server.form.window_state = WindowState::kMinimized;
     engine.host.LoadChatConsole();
   }
+  const std::uint64_t stops_before = engine.stops;
   if (menu.itemIM.checked) SwitchInstantMessages(desk, "$im_off");
+  // A stop given while the switch waited came after this start, and wins.
+  if (engine.stops != stops_before) return;
 
   if (server.Label11.caption != "0") return;
   const StartCheck check = CheckStart(engine, view);
@@ -133,8 +136,12 @@ void StopServer(Engine& engine) {
   engine.menu.gdhdfhdfh.enabled = false;
   server.Timer2.set_enabled(false);
   engine.status.form.visible = false;
+  ++engine.stops;
   if (server.Label20.caption == kPausedIndicator) server.Label20.caption = "Pause";
   AnnounceStop(engine);
+  // A pause given while the stop was being announced ends with the stop, as one given
+  // before it does: the next start serves.
+  if (server.Label20.caption == kPausedIndicator) server.Label20.caption = "Pause";
   server.ServingEnabled = false;
   // Nothing is counted while stopped: the flood-ignored members are let back in now.
   EndFloodIgnores(engine);

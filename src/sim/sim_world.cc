@@ -38,16 +38,25 @@ SimWorld::SimWorld(Scenario scenario, EventLoop& loop, std::string private_room_
 
 SimWorld::~SimWorld() {
   for (TaskId id : timeline_tasks_) loop_.CancelTask(id);
+  if (waiting_delivery_ != 0) loop_.CancelTask(waiting_delivery_);
   client_.Quit();
 }
 
 void SimWorld::set_operator_handler(OperatorHandler handler) {
   operator_handler_ = std::move(handler);
-  while (operator_handler_ && !waiting_operator_events_.empty()) {
-    const ScenarioEvent event = std::move(waiting_operator_events_.front());
-    waiting_operator_events_.pop_front();
-    operator_handler_(event);
+  DeliverWaitingOperatorEvent();
+}
+
+void SimWorld::DeliverWaitingOperatorEvent() {
+  waiting_delivery_ = 0;
+  if (!operator_handler_ || waiting_operator_events_.empty()) return;
+  const ScenarioEvent event = std::move(waiting_operator_events_.front());
+  waiting_operator_events_.pop_front();
+  if (!waiting_operator_events_.empty()) {
+    waiting_delivery_ = loop_.PostTask(Duration::zero(), [this] { DeliverWaitingOperatorEvent(); });
   }
+  const OperatorHandler handler = operator_handler_;
+  handler(event);
 }
 
 void SimWorld::KeepHistory(bool keep) {
@@ -68,8 +77,9 @@ std::string SimWorld::SignOnName() const {
 
 void SimWorld::RunEvent(const ScenarioEvent& event) {
   if (RunWorldEvent(service_, client_, event, SignOnName())) return;
-  // The operator's actions go to the robot's windows once they are on screen.
-  if (operator_handler_) {
+  // The operator's actions go to the robot's windows once they are on screen, after those
+  // that waited for them.
+  if (operator_handler_ && waiting_operator_events_.empty()) {
     const OperatorHandler handler = operator_handler_;
     handler(event);
   } else {

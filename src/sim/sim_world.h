@@ -60,6 +60,9 @@ class SimWorld {
   // and its mails, moved out.
   static Scenario ServicePart(Scenario& scenario);
   void RunEvent(const ScenarioEvent& event);
+  // Delivers the first operator action that waited for the robot's windows, and posts the
+  // delivery of the next, so that one whose handler waits holds none of the others.
+  void DeliverWaitingOperatorEvent();
   // The screen name a sign-on of the timeline uses.
   std::string SignOnName() const;
 
@@ -74,6 +77,8 @@ class SimWorld {
   // The timeline's tasks, one an event, each naming its event by index; those still
   // waiting are cancelled when the world goes.
   std::vector<TaskId> timeline_tasks_;
+  // The posted delivery of the next waiting operator action; 0 when none is posted.
+  TaskId waiting_delivery_ = 0;
 };
 
 }  // namespace zorv::sim

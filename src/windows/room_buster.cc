@@ -15,6 +15,7 @@ namespace {
 
 // The Go To menu entry the buster plants and then runs.
 constexpr std::string_view kEntryName = "Jalo";
+constexpr double kLateRefusalLookSeconds = 0.5;
 
 bool BustStopped(RoomBusterContext& ctx) {
   return ctx.bust.stop_requested || ctx.program_ended || ctx.desk.loop.quitting();
@@ -102,6 +103,15 @@ void Bust(RoomBusterContext& ctx) {
   BackToIdle(bust);
 }
 
+// Attempts still out when Exit stops the timer are answered after it: their refusals are
+// closed as they come, for as long as the client may take to answer.
+void CloseLateRefusals(Desktop& desk, int looks_left) {
+  desk.loop.PostTask(Seconds(kLateRefusalLookSeconds), [&desk, looks_left] {
+    SendWindowClose(desk, FindRoomFullBox(desk));
+    if (looks_left > 1) CloseLateRefusals(desk, looks_left - 1);
+  });
+}
+
 void ShowNormalStartButton(RoomBusterWindow& bust) {
   bust.Picture2.visible = true;
   bust.Picture1.visible = false;
@@ -143,9 +153,13 @@ void ExitRoomBuster(RoomBusterContext& ctx) {
   bust.stop_requested = true;
   ctx.server.form.window_state = WindowState::kNormal;
   bust.form.visible = false;
+  const Duration limit = ctx.desk.settings.window_wait_limit;
+  CloseLateRefusals(ctx.desk, static_cast<int>(limit / Seconds(kLateRefusalLookSeconds)) + 1);
 }
 
 void CloseClientMessageBox(RoomBusterContext& ctx) {
+  // A dead-mail box or an instant message's answer is read by the step that waits for it.
+  if (FirstHeld({&ctx.serving_tick, &ctx.desk.instant_message_step}) != nullptr) return;
   SendWindowClose(ctx.desk, FindFrontClientMessageBox(ctx.desk));
 }
 

@@ -97,6 +97,58 @@ say = "third\u00A0line"
   }
 }
 
+// Actions scripted while the robot still loads wait for its windows, then go in their
+// order: a Get Mail that waits for the operator's click on its prompt holds none of those
+// scripted after it.
+TEST_F(SimulationRunTest, ActionsScriptedDuringTheLoadGoInTheirOrder) {
+  const std::string scenario = Write("early.toml", R"(
+[run]
+duration = 60
+[client]
+screen_name = "ZorvBot"
+latency = 1.0
+[[member]]
+name = "Alice"
+[[mail]]
+subject = "Elvis"
+box = "new"
+[[event]]
+at = 0.1
+menu = "itemNewMail"
+[[event]]
+at = 0.2
+click = "Server.Picture16"
+[[event]]
+at = 0.3
+menu = "min3"
+[[event]]
+at = 20
+menu = "Notchat"
+[[event]]
+at = 40
+click = "Form2.Label1"
+)");
+  SimulationOptions options;
+  options.data_dir = dir_.string();
+  options.scenario_path = scenario;
+  options.events_path = (dir_ / "events.jsonl").string();
+  options.quiet = true;
+  ASSERT_EQ(RunSimulation(options), 0);
+
+  std::vector<std::string> targets;
+  std::vector<double> times;
+  for (const auto& e : ReadJsonLines(*options.events_path)) {
+    if (e["type"] != "operator") continue;
+    targets.push_back(e["target"].get<std::string>());
+    times.push_back(e["t"].get<double>());
+  }
+  EXPECT_EQ(targets, (std::vector<std::string>{"itemNewMail", "Server.Picture16", "min3",
+                                               "Notchat", "Form2.Label1"}));
+  ASSERT_EQ(times.size(), 5u);
+  EXPECT_GT(times[0], 0.3);        // they waited for the load
+  EXPECT_LT(times[2], 20.0);       // and none waited for the Get Mail
+}
+
 TEST_F(SimulationRunTest, BadScenarioExitsWithTwo) {
   SimulationOptions options;
   options.scenario_path = Write("bad.toml", "[client]\ngeneration = 4\n");

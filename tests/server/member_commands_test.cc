@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "server/find.h"
 #include "server/request_intake.h"
 #include "serving_fixture.h"
 
@@ -134,6 +135,22 @@ TEST_F(RemoveWhileServingTest, TheEntryInServiceStays) {
   EXPECT_EQ(robot().server.List3.items(), Entries{});
   EXPECT_EQ(robot().server.List1.items(), (Entries{"Alice - SEND 0"}));
   EXPECT_EQ(RobotLines(), (Entries{"•§• alice removed 1 request", "•§• alice •0• sent check your box"}));
+}
+
+// A member who removes her requests while her search is being mailed takes it off the
+// queue herself; the search section then leaves the next member's search queued.
+TEST_F(RemoveWhileServingTest, ASearchRemovedWhileMailedLeavesTheNextOne) {
+  StartServing(ScenarioWithMails({"Queen - Wembley", "Elvis"}, {}, "flashmail", "2"));
+  robot().engine.extras.self_removal = true;
+  robot().server.List5.AddItem("Alice;QUEEN");
+  robot().server.List5.AddItem("Bob;ELVIS");
+  world().loop().PostTask(Seconds(1),
+                          [this] { TakeChatText(engine(), "\r\nAlice:\t!zorvbot remove"); });
+  ServeFindRequest(engine());
+  RunFor(10);
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Alice"}));
+  EXPECT_EQ(robot().server.List5.items(), (Entries{"Bob;ELVIS"}));
 }
 
 }  // namespace

@@ -221,6 +221,47 @@ INSTANTIATE_TEST_SUITE_P(ServeSendNotices, ServeSendNoticeTest,
                          ::testing::Values(NoticeCase{true, false}, NoticeCase{false, true},
                                            NoticeCase{false, false}));
 
+struct RefusedOutcomeCase {
+  const char* label;
+  std::string scenario;
+  const char* member;
+  const char* line;
+};
+
+class ServeSendRefusedOutcomeTest : public ServingTest,
+                                    public ::testing::WithParamInterface<RefusedOutcomeCase> {
+ public:
+  using ServingTest::Scenario;
+  using ServingTest::ScenarioWithMails;
+};
+
+// A member whose mail the client refuses (a full mailbox, or a dead-mail box that comes
+// late) is never told by instant message that it was sent.
+TEST_P(ServeSendRefusedOutcomeTest, MemberIsNotToldItWasSent) {
+  StartServing(GetParam().scenario);
+  robot().menu_form.Notchat.checked = false;
+  robot().menu_form.itemIM.checked = true;
+  QueueSend(GetParam().member, "0");
+  Tick();
+  RunFor(5);
+
+  EXPECT_TRUE(Mails().empty());
+  EXPECT_EQ(RobotLines(), (std::vector<std::string>{GetParam().line}));
+  for (const nlohmann::json& im : Ims()) EXPECT_NE(im["text"], "0 was sent");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServeSendRefusedOutcomes, ServeSendRefusedOutcomeTest,
+    ::testing::Values(
+        RefusedOutcomeCase{"FullMailbox",
+                           ServeSendRefusedOutcomeTest::Scenario("[[member]]\nname = \"Carol\"\nmailbox = \"full\"\n"),
+                           "Carol", "•§• carol  mailbox is full - blocked"},
+        RefusedOutcomeCase{"LateDeadMail",
+                           ServeSendRefusedOutcomeTest::ScenarioWithMails(
+                               {}, "[[mail]]\nsubject = \"Gone\"\ndead = true\n", "flashmail", "0.6"),
+                           "Alice", "•§• alice •0• is dead mail!"}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
 TEST_F(ServeSendTest, NewMailIsKeptAsNew) {
   StartServing(ScenarioWithMails({"One", "Two"}, {}, "new"), /*build=*/false);
   UseNewMail();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,33 @@ TEST_F(SlowClientTest, ARequestWaitingWhileGetMailRebuildsTheListIsServedAfter) 
   BuildMailList(engine());
   RunFor(10);
   EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Doors"));
+}
+
+// Get Mail from New Mail pressed while a mail is being forwarded: the forward finishes
+// without waiting for the operator's click on the mail-load prompt, and the build follows.
+TEST_F(SlowClientTest, GetMailDuringAForwardWaitsForItToFinish) {
+  StartServing(ScenarioWithMails({"Elvis", "Queen"}, {}, "both", "0.3"), /*build=*/false);
+  UseNewMail();
+  loop_.PostTask(Seconds(3), [this] { robot().flags.MailLoaded = true; });
+  BuildMailList(engine());
+  ASSERT_EQ(robot().server.List2.ListCount(), 2);
+  QueueSend("Alice", "1");
+  WhenAddressed("Alice", 0, [this] { Click("Server.Picture16"); });
+  // What had been forwarded when the second build began.
+  std::optional<std::vector<std::string>> forwarded_at_build;
+  std::function<void()> watch_build = [&] {
+    if (!engine().mail_list_build.held()) {
+      loop_.PostTask(Seconds(0.01), watch_build);
+      return;
+    }
+    forwarded_at_build = Forwarded(Mails());
+  };
+  loop_.PostTask(Duration::zero(), watch_build);
+  Tick();
+
+  EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Queen"));
+  ASSERT_TRUE(forwarded_at_build.has_value());
+  EXPECT_THAT(*forwarded_at_build, ElementsAre("Alice: Queen"));
 }
 
 // The operator's Rest Server takes a stuck request off the head; when the stuck tick gives

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -360,10 +361,10 @@ TEST_F(StartStopTest, StopDuringTheStartAnnouncementLeavesTheServerStopped) {
   ExpectStopped(robot());
 }
 
-// A press of Start empties the queues at the press. A start that waits long for the
-// client (its Send Instant Message window never opens) and goes on after the operator
-// has meanwhile started, taken a request and stopped again, keeps that request.
-TEST_F(StartStopTest, AStartThatWaitedKeepsTheRequestsOfTheRunMeanwhile) {
+// A start that waits long for the client (its Send Instant Message window never opens)
+// while the operator starts, takes a request and stops again is void: it neither
+// announces the server nor serves after that stop. The request stays queued.
+TEST_F(StartStopTest, AStartThatWaitedIsVoidAfterALaterStop) {
   std::string scenario = DefaultScenario();
   scenario.insert(scenario.find("[[member]]"), "never_opens = [\"im\"]\n");
   Start(scenario);
@@ -377,13 +378,75 @@ TEST_F(StartStopTest, AStartThatWaitedKeepsTheRequestsOfTheRunMeanwhile) {
     ClickStartStop();  // a start of its own, without the instant-message switch
     Say("Alice", "!zorvbot send 1");
     ClickStartStop();  // and a stop
-
   });
-  ClickStartStop();  // waits for the Send Instant Message window, then goes on
+  ClickStartStop();  // waits for the Send Instant Message window
+  RunFor(60);
+  ExpectStopped(robot());
+  // One start announced, then the stop, and nothing after it.
+  const std::vector<std::string> lines = RobotLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("lists go out every") != std::string::npos;
+                          }),
+            1);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("stopped"), std::string::npos) << lines.back();
+  EXPECT_TRUE(Mails().empty());
+  EXPECT_EQ(s.List3.items(), (Entries{"Alice - SEND 1"}));
+}
+
+// A pause picked while Stop announces itself ends with the stop: the next start serves.
+TEST_F(StartStopTest, PauseGivenWhileStopAnnouncesItselfEndsWithTheStop) {
+  Start(DefaultScenario());
+  BuildMailList(engine());
+  ClickStartStop();
+  ServerWindow& s = robot().server;
   ASSERT_EQ(s.Label19.caption, "Stop");
+  loop_.PostTask(Seconds(0.01), [&] { Menu("ipause"); });
+  ClickStartStop();
+  RunFor(1);
+  ExpectStopped(robot());
+  EXPECT_EQ(s.Label20.caption, "Pause");
+
+  ClickStartStop();
+  EXPECT_EQ(s.Label19.caption, "Stop");
+  EXPECT_TRUE(s.Timer1.enabled());
+  EXPECT_TRUE(s.Timer2.enabled());
+  Say("Alice", "!zorvbot send 1");
   RunFor(60);
   ASSERT_EQ(Mails().size(), 1u);
   EXPECT_EQ(Mails()[0]["to"][0], "Alice");
+}
+
+// A member's place in line, held while a slow client keeps the serving tick at work, is
+// not told once a Stop and a Start have emptied the queues it counted.
+TEST_F(StartStopTest, AnswersOfARunThatEndedAreDropped) {
+  std::string scenario = DefaultScenario();
+  scenario.replace(scenario.find("latency = 0.05"), 14, "latency = 0.5");
+  Start(scenario);
+  BuildMailList(engine());
+  robot().menu_form.Notchat.checked = false;
+  robot().menu_form.itemIM.checked = true;
+  robot().engine.extras.position_feedback = true;
+  ClickStartStop();
+  ASSERT_EQ(robot().server.Label19.caption, "Stop");
+  bool restarted = false;
+  std::function<void()> watch = [&] {
+    if (!robot().engine.serving_tick.held()) {
+      loop_.PostTask(Seconds(0.01), watch);
+      return;
+    }
+    Say("Bob", "!zorvbot send 1");
+    ClickStartStop();
+    ClickStartStop();
+    restarted = robot().server.Label19.caption == "Stop";
+  };
+  Say("Alice", "!zorvbot send 0");
+  loop_.PostTask(Duration::zero(), watch);
+  RunFor(120);
+
+  ASSERT_TRUE(restarted);
+  for (const nlohmann::json& im : Ims()) EXPECT_NE(im["to"], "Bob") << im["text"];
 }
 
 }  // namespace

@@ -147,6 +147,7 @@ TEST_F(SimWorldTest, OperatorEventsWaitForAHandlerAndKeepTheirOrder) {
   loop_.RunFor(Seconds(10));
   std::vector<std::string> targets;
   world.set_operator_handler([&](const ScenarioEvent& e) { targets.push_back(e.target); });
+  loop_.RunFor(Seconds(0.01));
   EXPECT_EQ(targets, (std::vector<std::string>{"Server.Picture16", "itemIM"}));
 }
 

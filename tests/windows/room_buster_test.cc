@@ -5,10 +5,12 @@
 #include <string>
 
 #include "client/chat_room.h"
+#include "client/message_boxes.h"
 #include "client/window_locator.h"
 #include "platform/timer.h"
 #include "robot/robot.h"
 #include "robot/robot_fixture.h"
+#include "server/mail_list_builder.h"
 
 namespace zorv {
 namespace {
@@ -187,6 +189,36 @@ TEST_F(RoomBusterTest, ExitEndsTheBustAndRestoresTheMainWindow) {
   EXPECT_EQ(bust.Text1.text, "");
   EXPECT_EQ(bust.Label1.caption, "Start");
   EXPECT_EQ(bust.Label4.caption, "0");
+}
+
+// Attempts still out at Exit are refused after the timer has stopped; their boxes go too.
+TEST_F(RoomBusterTest, ExitClosesTheRefusalsOfAttemptsStillOut) {
+  Start(BusterScenario("1.0"));  // each refusal comes after more than one round
+  OpenBuster("fortress");
+  int attempts_at_exit = 0;
+  ClickLater(10.0, "Bust.Picture3", [&] { attempts_at_exit = std::stoi(robot().bust.Label4.caption); });
+  Click("Bust.Picture1");
+  ASSERT_GT(attempts_at_exit, 2);
+  RunFor(5);
+  EXPECT_EQ(FindClientMessageBox(desk(), "The room you requested is full."), kNoWindow);
+}
+
+// With the buster open, the serving tick still reads the client's dead-mail box itself.
+TEST_F(RoomBusterTest, DeadMailIsToldWhileTheBusterIsOpen) {
+  Start(BusterScenario() + "[[mail]]\nsubject = \"Gone\"\ndead = true\n");
+  BuildMailList(robot().engine);
+  const int dead = robot().server.List2.ListCount() - 1;
+  Click("Server.Picture13");
+  ASSERT_EQ(robot().server.Label19.caption, "Stop");
+  Menu("shsfghsfgh");
+  Say("Alice", "!zorvbot send " + std::to_string(dead));
+  RunFor(30);
+  EXPECT_TRUE(Mails().empty());
+  const std::vector<std::string> lines = RobotLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.ends_with("\u2022" + std::to_string(dead) + "\u2022 is dead mail!");
+  }));
+  for (const std::string& line : lines) EXPECT_EQ(line.find("sent check your box"), std::string::npos);
 }
 
 TEST_F(RoomBusterTest, ClientBoxesAreClosedWhileTheBusterIsOpenEvenIdle) {
