@@ -112,7 +112,7 @@ void JournalLink::SendClicking(std::string_view entry) {
   const auto found = queued_.find({RequestKind::kSend, std::string(entry)});
   if (found == queued_.end()) return;
   sending_ = found->second;
-  sending_member_ = SendEntryMember(std::string(entry));
+  sending_member_ = SendEntry::Parse(entry).member;
   journal_->Sending(sending_);
 }
 

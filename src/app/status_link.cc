@@ -38,9 +38,9 @@ nlohmann::json SendQueue(const Robot& robot) {
   nlohmann::json entries = nlohmann::json::array();
   int place = 0;
   for (const std::string& entry : robot.server.List3.items()) {
-    const std::size_t at = entry.find(" - SEND ");
-    const std::string member = at == std::string::npos ? entry : entry.substr(0, at);
-    const std::string number = at == std::string::npos ? "" : entry.substr(at + 8);
+    const SendEntry send = SendEntry::Parse(entry);
+    const std::string& member = send.member;
+    const std::string& number = send.argument;
     entries.push_back({{"place", ++place},
                        {"member", Cp1252ToUtf8(member)},
                        {"request", Cp1252ToUtf8(entry)},

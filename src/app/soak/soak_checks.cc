@@ -103,7 +103,7 @@ void SoakChecks::LookAtQueues(double t) {
 
   const std::vector<std::string>& queue = s.List3.items();
   for (auto it = queued_.begin(); it != queued_.end();) {
-    const std::string entry = it->member + " - SEND " + it->argument;
+    const std::string entry = SendEntry{it->member, it->argument}.Format();
     if (std::find(queue.begin(), queue.end(), entry) != queue.end()) {
       ++it;
       continue;
