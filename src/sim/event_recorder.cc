@@ -68,6 +68,7 @@ void WriteOrdered(const Json& event, std::string& out) {
   const auto ordered = [order](std::string_view name) {
     if (order == nullptr) return false;
     for (std::string_view field : order->fields) {
+      if (field.empty()) break;  // the rest of the array is padding, not an empty key
       if (field == name) return true;
     }
     return false;
