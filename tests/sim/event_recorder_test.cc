@@ -132,6 +132,12 @@ TEST_F(EventRecorderTest, AnOperatorFieldWithAnEmptyNameIsWritten) {
             "\n");
 }
 
+TEST_F(EventRecorderTest, AnOperatorFieldNameStaysOnTheTranscriptLine) {
+  recorder_.OperatorAction("type", "Server.Text3", Json{{"a\nb", "x"}});
+  EXPECT_EQ(EventRecorder::FormatReadable(recorder_.records()[0]),
+            "[    0.000] operator type Server.Text3 a\\nb=\"x\"");
+}
+
 TEST_F(EventRecorderTest, UnassignedBytesSurviveAsControlCharacters) {
   recorder_.Note(
       std::string("a\x81"
