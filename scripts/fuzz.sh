@@ -12,11 +12,11 @@ bash scripts/setup.sh
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DZORV_FUZZ=ON -DZORV_BENCHMARKS=OFF -DZORV_WERROR=ON ${CMAKE_ARGS:-} >/dev/null
 targets=(fuzz_chat_line fuzz_cint fuzz_like fuzz_mail_part fuzz_blocked_name fuzz_scenario
-         fuzz_text)
+         fuzz_text fuzz_robot fuzz_event_stream)
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]}"
 
 # Per input: ten seconds of wall time, far above any of them even on a busy machine; the

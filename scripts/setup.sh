@@ -11,7 +11,8 @@ packages=(
   xvfb xauth fonts-liberation2 fonts-dejavu-core
   # CPack's Debian package finds its dependencies with dpkg-shlibdeps; lintian checks it.
   dpkg-dev lintian
-  clang-14 libclang-rt-14-dev
+  # The fuzz targets: clang 15 or later knows the source locations the event loop keeps.
+  clang-16 libclang-rt-16-dev
   # The status server, the journal, and the browser of the status page's test. (promtool, of
   # the prometheus package, is some 100 MB: the metrics test uses it when it is there.)
   libcpp-httplib-dev libsqlite3-dev sqlite3 chromium

@@ -68,6 +68,7 @@ void WriteOrdered(const Json& event, std::string& out) {
   const auto ordered = [order](std::string_view name) {
     if (order == nullptr) return false;
     for (std::string_view field : order->fields) {
+      if (field.empty()) break;  // the rest of the array is padding, not an empty key
       if (field == name) return true;
     }
     return false;
@@ -178,7 +179,7 @@ std::string Describe(const Json& event, const std::string& type) {
     std::string out = fmt::format("{} {}", Text(event, "action"), Text(event, "target"));
     for (const auto& [key, value] : event.items()) {
       if (key == "t" || key == "type" || key == "action" || key == "target") continue;
-      out += fmt::format(" {}={}", key,
+      out += fmt::format(" {}={}", OneLine(key),
                          OneLine(value.dump(-1, ' ', false, Json::error_handler_t::replace)));
     }
     return out;

@@ -122,6 +122,22 @@ TEST_F(EventRecorderTest, EachLineBeginsWithTimeAndType) {
       "\n");
 }
 
+// A type's field order is padded to a fixed length; the padding names no field.
+TEST_F(EventRecorderTest, AnOperatorFieldWithAnEmptyNameIsWritten) {
+  recorder_.OperatorAction("type", "Server.Text3", Json{{"", "x"}, {"text", "y"}});
+  std::ostringstream out;
+  recorder_.WriteJsonLines(out);
+  EXPECT_EQ(out.str(),
+            R"({"t":0.0,"type":"operator","action":"type","target":"Server.Text3","":"x","text":"y"})"
+            "\n");
+}
+
+TEST_F(EventRecorderTest, AnOperatorFieldNameStaysOnTheTranscriptLine) {
+  recorder_.OperatorAction("type", "Server.Text3", Json{{"a\nb", "x"}});
+  EXPECT_EQ(EventRecorder::FormatReadable(recorder_.records()[0]),
+            "[    0.000] operator type Server.Text3 a\\nb=\"x\"");
+}
+
 TEST_F(EventRecorderTest, UnassignedBytesSurviveAsControlCharacters) {
   recorder_.Note(
       std::string("a\x81"

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/screen_name.h"
 #include "platform/text.h"
 #include "platform/vb_cint.h"
 #include "platform/vb_like.h"
@@ -21,7 +22,16 @@ constexpr double kLongestTick = 900;
 // How long after leaving the queue a request's outcome may still come (the delivery wait).
 constexpr double kOutcomeGrace = 200;
 
-std::string Key(std::string_view name) { return LowerCp1252(name); }
+// Names the service takes for one member (letter case and blanks aside) are one key.
+std::string Key(std::string_view name) { return ScreenNameKey(name); }
+
+// A subject as a caption shows it: up to a NUL.
+std::string UpToNul(const std::string& text) { return text.substr(0, text.find('\0')); }
+
+bool HoldsControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
 
 std::string Text(const nlohmann::json& event, const char* key) {
   return Utf8ToCp1252(event.value(key, std::string()));
@@ -86,6 +96,10 @@ void SoakChecks::LookAtQueues(double t) {
     if (dash == std::string::npos) continue;
     const std::string member = entry.substr(0, dash);
     const std::string argument = entry.substr(dash + 3);
+    if (plan_.scenario.client && SameScreenName(member, plan_.scenario.client->screen_name)) {
+      Violation(t, fmt::format("the robot took its own line for a request: \"{}\"",
+                               Cp1252ToUtf8(entry)));
+    }
     if (argument == "list") {
       ++Log(member).list_asks;
       continue;
@@ -179,6 +193,10 @@ bool SoakChecks::RemovedByMember(const Tracked& request) const {
 void SoakChecks::OnRoomLine(double t, const std::string& who, const std::string& text) {
   const std::string name = plan_.scenario.client ? plan_.scenario.client->screen_name : "";
   if (EqualsIgnoreCase(who, name)) {
+    if (HoldsControlCharacter(text)) {
+      Violation(t, fmt::format("the robot said a line with a control character: \"{}\"",
+                               Cp1252ToUtf8(text)));
+    }
     OnRobotLine(t, text);
     return;
   }
@@ -205,13 +223,18 @@ void SoakChecks::OnRobotLine(double t, const std::string& text) {
     }
     return;
   }
-  const std::size_t space = rest.find(' ');
-  if (space == std::string::npos) return;
-  const std::string member = rest.substr(0, space);
-  const std::string after = rest.substr(space);
+  // A member's name may hold blanks: it ends where what is said about it begins.
+  std::size_t end = std::string::npos;
+  for (const char* marker : {" \x95", " ims-off but ", " ghosting but "}) {
+    end = std::min(end, rest.find(marker));
+  }
+  if (end == std::string::npos) end = rest.find(' ');
+  if (end == std::string::npos) return;
+  const std::string member = TrimTrailingBlanks(rest.substr(0, end));
+  const std::string after = rest.substr(member.size());
   const auto about = [&](sim::ImState state) {
     for (const sim::ScenarioMember& m : plan_.scenario.members) {
-      if (EqualsIgnoreCase(m.name, member)) return m.ims == state;
+      if (SameScreenName(m.name, member)) return m.ims == state;
     }
     return false;
   };
@@ -251,7 +274,7 @@ void SoakChecks::OnMail(double t, const nlohmann::json& event) {
             !ask.second.empty()                    ? ask.second
             : ask.first < s.List2.ListCount()      ? ListedSubject(s.List2.List(ask.first))
                                                    : std::string();
-        return listed == forwarded;
+        return UpToNul(listed) == UpToNul(forwarded);
       });
       if (answered != log.asked.end()) {
         log.asked.erase(answered);
@@ -270,8 +293,19 @@ void SoakChecks::OnMail(double t, const nlohmann::json& event) {
     }
     return;
   }
+  if (HoldsControlCharacter(subject)) {
+    Violation(t, fmt::format("a mail's subject holds a control character: \"{}\"",
+                             Cp1252ToUtf8(subject)));
+  }
   for (const std::string& member : to) {
     MemberLog& log = Log(member);
+    // With one of its working files unwritable the robot mails none of what it could not
+    // write: a member who asked only for the other kind gets nothing.
+    if ((plan_.hostile_file == SoakPlan::HostileFile::kSearchFileIsDirectory && log.list_asks == 0) ||
+        (plan_.hostile_file == SoakPlan::HostileFile::kListFileIsDirectory && log.find_asks == 0)) {
+      Violation(t, fmt::format("{} got \"{}\", which the robot could not have written",
+                               Cp1252ToUtf8(member), Cp1252ToUtf8(subject)));
+    }
     const int copies = ++log.compose_subjects[subject];
     // Without the robot's mail options a sent mail stays open: the robot cannot tell it
     // went, and sends it again.
@@ -294,7 +328,8 @@ void SoakChecks::OnRefused(double t, const nlohmann::json& event) {
     const std::string subject = Text(event, "subject");
     bool forward = false;
     for (const sim::ServiceMail& mail : world_.service().mails()) {
-      if (!mail.subject.empty() && subject.find(mail.subject) != std::string::npos) forward = true;
+      const std::string shown = UpToNul(mail.subject);
+      if (!shown.empty() && subject.find(shown) != std::string::npos) forward = true;
     }
     if (forward) Outcome(t, member, true);
   }
@@ -320,6 +355,14 @@ void SoakChecks::OnNote(double t, const std::string& text) {
 }
 
 void SoakChecks::OnOperator(double, const nlohmann::json& event) {
+  // Rest Server takes the head of the SEND queue away: the operator's hand is its outcome.
+  if (event.value("target", std::string()) == "gdhdfhdfh" && robot_.server.List3.ListCount() > 0) {
+    const std::string head = robot_.server.List3.List(0);
+    const auto removed = std::find_if(queued_.begin(), queued_.end(), [&](const Tracked& r) {
+      return r.member + " - SEND " + r.argument == head;
+    });
+    if (removed != queued_.end()) queued_.erase(removed);
+  }
   // A press of Start while stopped clears the queues (when the start goes through).
   if (event.value("target", std::string()) == "Server.Picture13" &&
       robot_.server.Label11.caption == "0") {
@@ -348,6 +391,7 @@ std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
     if (EqualsIgnoreCase(entry.substr(0, entry.find(" - ")), plan_.probe)) liveness_checked_ = true;
   }
   liveness_checked_ = liveness_checked_ && !plan_.lasting_fault && !plan_.data_dir_unwritable &&
+                      plan_.hostile_file != SoakPlan::HostileFile::kListFileIsDirectory &&
                       !preferences_unset_;
   if (liveness_checked_ &&
       (probe_served_at_ < 0 || probe_served_at_ > plan_.probe_at + plan_.liveness_bound)) {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,10 +57,51 @@ bool PrepareKeepFolder(const std::string& folder) {
   return false;
 }
 
+// The shell command that puts the plan's hostile file into `dir`, "" for none.
+std::string HostileFileCommand(const SoakPlan& plan, const std::string& dir) {
+  switch (plan.hostile_file) {
+    case SoakPlan::HostileFile::kSearchFileIsDirectory:
+      return fmt::format("mkdir -p {}/zorv1.tmp", dir);
+    case SoakPlan::HostileFile::kListFileIsDirectory:
+      return fmt::format("mkdir -p {}/zorv.tmp", dir);
+    case SoakPlan::HostileFile::kListFileIsFifo:
+      return fmt::format("mkdir -p {0} && mkfifo {0}/zorv.tmp", dir);
+    case SoakPlan::HostileFile::kListFileLinksToFull:
+      return fmt::format("mkdir -p {0} && ln -s /dev/full {0}/zorv.tmp", dir);
+    case SoakPlan::HostileFile::kNone:
+      break;
+  }
+  return "";
+}
+
+// Puts the plan's hostile file into the run's empty data directory.
+void MakeHostileFile(const SoakPlan& plan, const std::filesystem::path& dir) {
+  std::error_code ignored;
+  switch (plan.hostile_file) {
+    case SoakPlan::HostileFile::kSearchFileIsDirectory:
+      std::filesystem::create_directory(dir / "zorv1.tmp", ignored);
+      break;
+    case SoakPlan::HostileFile::kListFileIsDirectory:
+      std::filesystem::create_directory(dir / "zorv.tmp", ignored);
+      break;
+    case SoakPlan::HostileFile::kListFileIsFifo:
+      mkfifo((dir / "zorv.tmp").c_str(), 0600);
+      break;
+    case SoakPlan::HostileFile::kListFileLinksToFull:
+      std::filesystem::create_symlink("/dev/full", dir / "zorv.tmp", ignored);
+      break;
+    case SoakPlan::HostileFile::kNone:
+      break;
+  }
+}
+
 std::string ReplayCommand(std::uint64_t seed, const SoakPlan& plan, const std::string& file) {
-  return fmt::format("zorv simulate {} --data-dir {}", file,
-                     plan.data_dir_unwritable ? kUnwritableDataDir
-                                              : fmt::format("/tmp/zorv-seed-{}", seed));
+  const std::string dir = plan.data_dir_unwritable ? kUnwritableDataDir
+                                                   : fmt::format("/tmp/zorv-seed-{}", seed);
+  const std::string prepare = HostileFileCommand(plan, dir);
+  return fmt::format("{}zorv simulate {} --data-dir {}",
+                     prepare.empty() ? "" : fmt::format("rm -rf {} && {} && ", dir, prepare), file,
+                     dir);
 }
 
 // One line per seed from a child: "SEED ok|fail LIVENESS\tVIOLATION\t...".
@@ -305,6 +347,7 @@ SeedResult RunSeed(std::uint64_t seed, double duration, const std::filesystem::p
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   std::filesystem::create_directories(scratch, ignored);
+  if (!plan.data_dir_unwritable) MakeHostileFile(plan, scratch);
 
   Settings settings;
   settings.data_dir = DataDirFor(plan, scratch);

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/text.h"
+
 namespace zorv::soak {
 namespace {
 
@@ -94,6 +96,8 @@ class Generator {
   void MakeOperatorMoments(double from, double to);
   void MakeHealing();
   void MakeExtras(double from, double to);
+  void MakeHostileMoments(double from, double to);
+  std::string NameVariant(const std::string& name);
 
   std::mt19937_64 random_;
   SoakPlan plan_;
@@ -331,6 +335,95 @@ void Generator::MakeExtras(double from, double to) {
   }
 }
 
+// A member's name as a speaker may write it: in other letter cases, with a blank between
+// its letters; the service takes each for the member.
+std::string Generator::NameVariant(const std::string& name) {
+  switch (Between(0, 3)) {
+    case 0:
+      return UpperCp1252(name);
+    case 1:
+      return LowerCp1252(name);
+    case 2:
+      return name.substr(0, 1) + " " + name.substr(1);
+    default:
+      return name + " ";
+  }
+}
+
+// Drawn after everything else, so that every seed's earlier draws stay as they were.
+void Generator::MakeHostileMoments(double from, double to) {
+  if (!Chance(0.5)) return;
+  const int mails = static_cast<int>(plan_.scenario.mails.size());
+  const std::string robot = std::string(kScreenName);
+  // Requests from a member's name written otherwise, and lines that carry a second speaker
+  // in their text.
+  for (int i = Between(0, 4); i > 0; --i) {
+    Say(Uniform(from, to), NameVariant(Pick(speakers_)),
+        fmt::format("!{} send {}", robot, Between(0, mails - 1)));
+  }
+  for (int i = Between(0, 3); i > 0; --i) {
+    const std::string other = Pick(speakers_);
+    Say(Uniform(from, to), Pick(speakers_),
+        Pick(std::array<std::string, 5>{
+            other + ":\t!" + robot + " send 1", other + ", " + other + ":\t!" + robot + " send 2",
+            ":\t!" + robot + " send list", other + ": !" + robot + " find e",
+            "!" + robot + ", " + other + ": send 0"}));
+  }
+  // A decoration that addresses the robot: its own lines must not become requests.
+  if (Chance(0.3)) {
+    sim::ScenarioEvent& type = Add(Uniform(from, to), sim::ScenarioEvent::Kind::kType);
+    type.target = "Server.Text3";
+    type.text = Pick(std::array<std::string, 3>{"!" + robot + " send 0", "!" + LowerCp1252(robot) +
+                                                    " send list", "!" + robot + " find e"});
+  }
+  // Search terms with line ends in them.
+  for (int i = Between(0, 2); i > 0; --i) {
+    Say(Uniform(from, to), Pick(speakers_),
+        Pick(std::array<std::string, 3>{"!" + robot + " find elvis\r\n!" + robot + " send 1",
+                                        "!" + robot + " find \r\nqueen", "!" + robot + " find e\n"}));
+  }
+  // A new mail whose subject holds a NUL, and a Get Mail while serving goes on.
+  if (Chance(0.4)) {
+    const double at = Uniform(from, to);
+    sim::ScenarioEvent& mail = Add(at, sim::ScenarioEvent::Kind::kMail);
+    mail.mail.subject = fmt::format("{} #nul", Pick(kSubjects)) + std::string(1, '\0') + "hidden";
+    mail.mail.box = sim::MailBox::kBoth;
+    Click(at + Uniform(1, 20), "Server.Picture16");
+  }
+  if (Chance(0.4)) {
+    const double at = Uniform(from, to);
+    Say(at, Pick(speakers_), fmt::format("!{} send {}", robot, Between(0, mails - 1)));
+    Click(at + Uniform(0.1, 3), "Server.Picture16");
+  }
+  // Stop while a request is served (its instant message under way), Start again later.
+  if (Chance(0.4)) {
+    const double at = Uniform(from, to);
+    Say(at, Pick(speakers_), fmt::format("!{} send {}", robot, Between(0, mails - 1)));
+    Click(at + Uniform(0.2, 4), "Server.Picture13");
+    Click(at + Uniform(5, 40), "Server.Picture13");
+  }
+  // A Start that fails: signed off when it is pressed.
+  if (Chance(0.3)) {
+    const double at = Uniform(from, to);
+    Client(at, "sign-off");
+    Click(at + 1, "Server.Picture13");
+    Click(at + 3, "Server.Picture13");
+    Client(at + 10, "sign-on");
+    Client(at + 11, "open-room");
+    Click(at + 15, "Server.Picture16");
+    Click(at + 25, "Server.Picture13");
+  }
+  // Rest Server on a request that is being served.
+  if (Chance(0.4)) {
+    const double at = Uniform(from, to);
+    Say(at, Pick(speakers_), fmt::format("!{} send {}", robot, Between(0, mails - 1)));
+    Menu(at + Uniform(0.1, 3), "gdhdfhdfh");
+  }
+  if (!plan_.data_dir_unwritable && Chance(0.2)) {
+    plan_.hostile_file = static_cast<SoakPlan::HostileFile>(Between(1, 4));
+  }
+}
+
 SoakPlan Generator::Make() {
   MakeClient();
   MakeMembersAndMails();
@@ -349,6 +442,7 @@ SoakPlan Generator::Make() {
   MakeOperatorMoments(started + 5, 0.45 * d);
   MakeHealing();
   MakeExtras(started, 0.5 * d);
+  MakeHostileMoments(started + 5, 0.45 * d);
   std::stable_sort(plan_.scenario.events.begin(), plan_.scenario.events.end(),
                    [](const sim::ScenarioEvent& a, const sim::ScenarioEvent& b) { return a.at < b.at; });
   return std::move(plan_);

@@ -13,6 +13,16 @@ struct SoakPlan {
   // The robot's working files cannot be written (the run's data directory is one where no
   // file can be made).
   bool data_dir_unwritable = false;
+  // What the run's data directory holds before the run, where one of the robot's working
+  // files will go.
+  enum class HostileFile {
+    kNone,
+    kSearchFileIsDirectory,  // "zorv1.tmp" is a directory: no search results can be written
+    kListFileIsDirectory,    // "zorv.tmp" is a directory: no mail list can be written
+    kListFileIsFifo,         // "zorv.tmp" is a FIFO nobody writes to
+    kListFileLinksToFull,    // "zorv.tmp" is a link to /dev/full
+  };
+  HostileFile hostile_file = HostileFile::kNone;
   // From here on no fault happens: the client is up, signed on and in the room, the
   // operator leaves the robot alone.
   double healed_at = 0;
