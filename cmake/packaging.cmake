@@ -14,14 +14,17 @@ function(zorv_gzipped source output)
     DEPENDS ${source} VERBATIM)
 endfunction()
 zorv_gzipped(${CMAKE_CURRENT_SOURCE_DIR}/docs/zorv.1 ${CMAKE_CURRENT_BINARY_DIR}/zorv.1.gz)
+zorv_gzipped(${CMAKE_CURRENT_SOURCE_DIR}/docs/zorv-gui.1 ${CMAKE_CURRENT_BINARY_DIR}/zorv-gui.1.gz)
 zorv_gzipped(${ZORV_PACKAGING_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_target(zorv_compressed_docs ALL
-  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/zorv.1.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/zorv.1.gz ${CMAKE_CURRENT_BINARY_DIR}/zorv-gui.1.gz
+    ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 
 install(TARGETS zorv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # `zorv gui` runs the front end from zorv's own folder.
 if(TARGET zorv-gui)
   install(TARGETS zorv-gui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zorv-gui.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(DIRECTORY scenarios/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zorv/scenarios
   FILES_MATCHING PATTERN "*.toml")
