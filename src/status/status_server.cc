@@ -94,7 +94,7 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
     ++streams_;
     res.set_chunked_content_provider(
         "text/event-stream",
-        [this, watcher, quiet = 0](std::size_t, httplib::DataSink& sink) mutable {
+        [watcher, quiet = 0](std::size_t, httplib::DataSink& sink) mutable {
           // The first message tells the page to read the whole state.
           static constexpr std::string_view kHello = "event: hello\ndata: {}\n\n";
           if (quiet == 0) {
