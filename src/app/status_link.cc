@@ -126,9 +126,9 @@ bool StatusLink::Start(const StatusOptions& options, std::ostream& err) {
   err << "zorv: status page on http://" << address->host << ":" << server_.port() << "/\n";
   const auto tick = [this](auto& self) -> void {
     PublishNow();
-    tick_task_ = loop_.PostTask(kRepublishEvery, [this, self] { self(self); });
+    tick_task_ = loop_.PostTask(kRepublishEvery, [self] { self(self); });
   };
-  tick_task_ = loop_.PostTask(kRepublishEvery, [this, tick] { tick(tick); });
+  tick_task_ = loop_.PostTask(kRepublishEvery, [tick] { tick(tick); });
   return true;
 }
 
