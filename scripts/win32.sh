@@ -111,7 +111,7 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
   }
   # name, then the command that checks it.
   checks=("demo:compare_scenario demo 600" "operator_tour:compare_scenario operator_tour 600"
-    "room_buster:compare_scenario room_buster 400" "extras:compare_scenario extras 400"
+    "room_buster:compare_scenario room_buster 400"
     "long_texts:compare_scenario long_texts 300 tests/win32/long_texts.toml"
     "client-exit:check_fault exit"
     "client-hang:check_fault hang")

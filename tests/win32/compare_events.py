@@ -29,6 +29,9 @@ import sys
 import tomllib
 
 DEAD_MAIL = re.compile(r"^(.*\S) {1,2}(\u2022\d+\u2022 is dead mail!)$")
+# A mail's banner counts the requests still queued when it goes out: a member's request
+# heard a moment before or after the forward in real time changes it by one.
+PENDING = re.compile(r"(pending requests )\d+")
 
 # Each compared kind, and the field whose value makes the stream a record belongs to.
 KINDS = {"room": "who", "mail": "to", "mail_refused": "to", "im": "to"}
@@ -39,6 +42,8 @@ def normalized(event):
         match = DEAD_MAIL.match(event.get("text", ""))
         if match:
             event["text"] = f"{match.group(1)} {match.group(2)}"
+    if event.get("type") == "mail" and isinstance(event.get("body"), str):
+        event["body"] = PENDING.sub(r"\1N", event["body"])
     return event
 
 
