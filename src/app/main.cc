@@ -25,13 +25,6 @@
 #ifndef ZORV_VERSION
 #define ZORV_VERSION "0.0.0"
 #endif
-#ifndef ZORV_SCENARIO_DIR
-#define ZORV_SCENARIO_DIR "scenarios"
-#endif
-// Where an installed program's scenarios are, from its bin folder.
-#ifndef ZORV_INSTALLED_SCENARIO_DIR
-#define ZORV_INSTALLED_SCENARIO_DIR "../share/zorv/scenarios"
-#endif
 
 namespace {
 
@@ -48,14 +41,8 @@ void AddRunOptions(CLI::App& command, zorv::SimulationOptions& options) {
                    "Drive zorv-client in a process of its own, in real time (Windows build)");
 }
 
-// The bundled scenarios: next to the executable's scenarios folder, in the installed data
-// folder, else the source tree's.
-std::vector<std::string> ScenarioFolders() {
-  return {"scenarios", ZORV_INSTALLED_SCENARIO_DIR, ZORV_SCENARIO_DIR};
-}
-
 std::string DemoScenarioPath(const char* argv0) {
-  return zorv::FindBundledScenario(zorv::ExecutablePath(argv0), "demo.toml", ScenarioFolders());
+  return zorv::BundledScenarioPath(argv0, "demo.toml");
 }
 
 int ListBundledScenarios(const char* argv0) {
@@ -165,7 +152,7 @@ int main(int argc, char** argv) {
 #endif
   if (*simulate) {
     simulate_options.scenario_path = zorv::ResolveScenarioArgument(
-        zorv::ExecutablePath(argv[0]), simulate_options.scenario_path, ScenarioFolders());
+        zorv::ExecutablePath(argv[0]), simulate_options.scenario_path, zorv::BundledScenarioFolders());
     return zorv::RunSimulation(simulate_options);
   }
   if (*demo) {

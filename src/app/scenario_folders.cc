@@ -82,9 +82,12 @@ std::vector<BundledScenario> ListScenarios(const std::string& folder) {
   return found;
 }
 
+std::vector<std::string> BundledScenarioFolders() {
+  return {"scenarios", ZORV_INSTALLED_SCENARIO_DIR, ZORV_SCENARIO_DIR};
+}
+
 std::string BundledScenarioPath(const char* argv0, const std::string& name) {
-  return FindBundledScenario(ExecutablePath(argv0), name,
-                             {"scenarios", ZORV_INSTALLED_SCENARIO_DIR, ZORV_SCENARIO_DIR});
+  return FindBundledScenario(ExecutablePath(argv0), name, BundledScenarioFolders());
 }
 
 }  // namespace zorv

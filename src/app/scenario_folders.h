@@ -28,6 +28,9 @@ struct BundledScenario {
 
 // The scenarios in `folder`, by name.
 std::vector<BundledScenario> ListScenarios(const std::string& folder);
+// Where the bundled scenarios are looked for, in order: beside the executable's folder in
+// "scenarios", the installed data folder, the source tree's.
+std::vector<std::string> BundledScenarioFolders();
 // A scenario bundled with the program ("demo.toml"): beside the executable's folder in
 // "scenarios", in the installed data folder, else in the source tree's.
 std::string BundledScenarioPath(const char* argv0, const std::string& name);
