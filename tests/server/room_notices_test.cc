@@ -212,5 +212,34 @@ TEST_F(RoomNoticesTest, CountdownHoldsWhileGetMailHoldsServing) {
   EXPECT_EQ(robot().server.Label25.caption, "1");
 }
 
+// A serving tick long at work (a delivery waited for at its limit) lets two or more notice
+// ticks by; the countdown waits at "0" for it instead of running past the values the list
+// section acts on, and the list goes out once the tick is over.
+TEST_F(RoomNoticesTest, CountdownWaitsAtZeroWhileAServingTickIsLongAtWork) {
+  std::string toml =
+      "[client]\ngeneration = 3\nscreen_name = \"ZorvBot\"\nlatency = 0.05\n"
+      "[[member]]\nname = \"Alice\"\n";
+  for (const char* subject : {"one", "two"}) {
+    toml += std::string("[[mail]]\nsubject = \"") + subject + "\"\nbox = \"both\"\n";
+  }
+  Start(toml);
+  Click("Server.Picture16");  // Get Mail
+  RunFor(10);
+  ASSERT_GT(robot().server.List2.ListCount(), 0);
+  ClickStartStop();
+  ASSERT_EQ(robot().server.Label19.caption, "Stop");
+  Say("Alice", "!ZorvBot send list");
+  {
+    const BusyScope::Hold busy(engine().serving_tick, "a long serving tick");
+    RunFor(160);  // three notice ticks
+    EXPECT_EQ(robot().server.Label25.caption, "0");
+    EXPECT_TRUE(Mails().empty());
+  }
+  RunFor(20);
+  ASSERT_EQ(Mails().size(), 1u);
+  EXPECT_EQ(Mails()[0]["to"], nlohmann::json::array({"Alice"}));
+  EXPECT_EQ(robot().server.Label25.caption, "1");
+}
+
 }  // namespace
 }  // namespace zorv
