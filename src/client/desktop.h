@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,17 @@ struct Desktop {
   // instant-message step was at work: it goes out once the step is over, the last asked
   // for winning.
   std::optional<std::string> held_im_switch = std::nullopt;
+  // The last instant message sent whose answer may still come: the client answers in the
+  // order it was sent, and a box names only the member, so a box is this message's only
+  // while no later one has gone out.
+  struct AwaitedAnswer {
+    std::uint64_t serial = 0;
+    std::string recipient;
+    std::string text;
+    std::string decoration;
+  };
+  std::optional<AwaitedAnswer> awaited_answer = std::nullopt;
+  std::uint64_t instant_messages_sent = 0;
 };
 
 }  // namespace zorv

@@ -113,31 +113,58 @@ void TellUndelivered(Desktop& desk, Hwnd reply, std::string_view recipient, std:
   SendChatLine(desk, line);
 }
 
+// Whether the message of `serial` is the one an answer box would now belong to.
+bool AwaitsAnswer(const Desktop& desk, std::uint64_t serial) {
+  return desk.awaited_answer && desk.awaited_answer->serial == serial;
+}
+
+// Tells the awaited message's own answer `reply`, and awaits none any more.
+void TellAwaitedAnswer(Desktop& desk, Hwnd reply) {
+  const Desktop::AwaitedAnswer awaited = std::move(*desk.awaited_answer);
+  desk.awaited_answer.reset();
+  TellUndelivered(desk, reply, awaited.recipient, awaited.text, awaited.decoration);
+}
+
 // The client may answer after the robot has stopped looking; such an answer left up
 // would stay until a later message to someone else. It is looked for once a second for
-// a while, without holding up the robot, and dealt with as one in time. A later message
-// to the same member may take it first: then there is nothing left to find.
-void LookForLateAnswer(Desktop& desk, std::string recipient, std::string text,
-                       std::string decoration, int looks_left) {
-  desk.loop.PostTask(std::chrono::seconds(1), [&desk, recipient = std::move(recipient),
-                                               text = std::move(text),
-                                               decoration = std::move(decoration),
-                                               looks_left]() mutable {
+// a while, without holding up the robot, and dealt with as one in time. Once a later
+// message has gone out, an answer box is that one's (or this one's, told before it went):
+// the look ends.
+void LookForLateAnswer(Desktop& desk, std::uint64_t serial, int looks_left) {
+  desk.loop.PostTask(std::chrono::seconds(1), [&desk, serial, looks_left] {
+    if (!AwaitsAnswer(desk, serial)) return;
     if (desk.instant_message_step.held()) {
       // Another step is reading or dismissing answers: this look comes again after it.
-      LookForLateAnswer(desk, std::move(recipient), std::move(text), std::move(decoration),
-                        looks_left);
+      LookForLateAnswer(desk, serial, looks_left);
       return;
     }
-    const Hwnd reply = FindAnswerFor(desk, recipient);
+    const Hwnd reply = FindAnswerFor(desk, desk.awaited_answer->recipient);
     if (reply != kNoWindow) {
       const BusyScope::Hold step(desk.instant_message_step, "LookForLateAnswer");
-      TellUndelivered(desk, reply, recipient, text, decoration);
+      TellAwaitedAnswer(desk, reply);
     } else if (looks_left > 1) {
-      LookForLateAnswer(desk, std::move(recipient), std::move(text), std::move(decoration),
-                        looks_left - 1);
+      LookForLateAnswer(desk, serial, looks_left - 1);
+    } else {
+      desk.awaited_answer.reset();
     }
   });
+}
+
+// The window of the last message stays open while the client has not yet taken its send
+// (a send clicked again in it would be lost) or when the message could not be delivered.
+// Before the window serves again, the client's reaction is waited for, and an answer it
+// gave is told for that message, not for the next.
+void SettleAwaitedAnswer(Desktop& desk) {
+  if (!desk.awaited_answer || FindDocument(desk, kImCaption) == kNoWindow) return;
+  const std::string recipient = desk.awaited_answer->recipient;
+  desk.loop.Wait(
+      [&] {
+        return FindDocument(desk, kImCaption) == kNoWindow ||
+               FindAnswerFor(desk, recipient) != kNoWindow;
+      },
+      desk.settings.window_wait_limit);
+  const Hwnd reply = FindAnswerFor(desk, recipient);
+  if (reply != kNoWindow && desk.awaited_answer) TellAwaitedAnswer(desk, reply);
 }
 
 }  // namespace
@@ -168,10 +195,14 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
                         std::string_view decoration) {
   const BusyScope::Hold step(desk.instant_message_step, "SendInstantMessage");
   Pause(desk, 0.2);
+  SettleAwaitedAnswer(desk);
   const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;
   CloseSwitchAcknowledgements(desk);
   FillAndSend(desk, im, recipient, text);
+  const std::uint64_t serial = ++desk.instant_messages_sent;
+  desk.awaited_answer = Desktop::AwaitedAnswer{serial, std::string(recipient), std::string(text),
+                                               std::string(decoration)};
   Pause(desk, 0.3);
   // A box that answers an earlier message (it names another member) came too late for
   // it: it is closed, and says nothing about this one.
@@ -186,10 +217,9 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
     }
   }
   Pause(desk, 0.2);
-  if (reply == kNoWindow) {
+  if (reply == kNoWindow || !AwaitsAnswer(desk, serial)) {
     // Delivered, and the window is the client's; or the answer is still on its way.
-    LookForLateAnswer(desk, std::string(recipient), std::string(text), std::string(decoration),
-                      kLateAnswerLooks);
+    LookForLateAnswer(desk, serial, kLateAnswerLooks);
     return;
   }
   const ImAnswer answer = ReadImAnswer(desk, reply);
@@ -199,12 +229,11 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
   } else if (answer.kind == ImAnswer::kNotSignedOn) {
     notice = " ghosting but ";
   } else {
-    // A look for an earlier message's late answer took the box meanwhile: this message's
-    // own answer may still come.
-    LookForLateAnswer(desk, std::string(recipient), std::string(text), std::string(decoration),
-                      kLateAnswerLooks);
+    // The box went meanwhile: this message's own answer may still come.
+    LookForLateAnswer(desk, serial, kLateAnswerLooks);
     return;
   }
+  desk.awaited_answer.reset();
   DismissAnswer(desk, reply);
   desk.windows.SendMessage(im, kWmClose, 0, 0);
   std::string line(decoration);
@@ -218,6 +247,7 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
 namespace {
 
 void SendSwitch(Desktop& desk, std::string_view pseudo_recipient) {
+  SettleAwaitedAnswer(desk);
   CloseSwitchAcknowledgements(desk);
   const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client/instant_messages.h"
+#include "forms/list_box.h"
 #include "server/engine.h"
 
 namespace zorv {
@@ -28,6 +29,7 @@ void SendWaitingAnswers(Engine& engine) {
     const AnswerOutbox::Answer answer = std::move(outbox.waiting.front());
     outbox.waiting.pop_front();
     if (answer.run != engine.run || !engine.server.ServingEnabled) continue;
+    if (answer.about.queue != nullptr && !answer.about.queue->Contains(answer.about.entry)) continue;
     const std::string& decoration = engine.server.Text3.text;
     SendInstantMessage(engine.desk, answer.member, decoration + " " + answer.text, decoration);
   }
@@ -40,8 +42,10 @@ void PostLook(Engine& engine, Duration delay) {
 
 }  // namespace
 
-void QueueInstantAnswer(Engine& engine, std::string member, std::string text) {
-  engine.answers.waiting.push_back({std::move(member), std::move(text), engine.run});
+void QueueInstantAnswer(Engine& engine, std::string member, std::string text,
+                        AnswerSubject about) {
+  engine.answers.waiting.push_back(
+      {std::move(member), std::move(text), engine.run, std::move(about)});
   PostLook(engine, Duration::zero());
 }
 

@@ -10,6 +10,14 @@
 namespace zorv {
 
 struct Engine;
+class ListBox;
+
+// The queued request an answer tells about: once it has left its queue (served, taken
+// back, cleared), the answer is not sent.
+struct AnswerSubject {
+  const ListBox* queue = nullptr;
+  std::string entry;
+};
 
 // The extras' instant-message answers. A request is heard inside the transcript hook,
 // often while a serving step is half way through its own client windows; an instant
@@ -22,6 +30,7 @@ struct AnswerOutbox {
     std::string text;
     // The run it was queued in: an answer of a run that ended goes with it.
     std::uint64_t run = 0;
+    AnswerSubject about;
   };
   std::deque<Answer> waiting;
   // An answer is going out now.
@@ -31,7 +40,8 @@ struct AnswerOutbox {
 };
 
 // Holds `text` for `member` and posts the look that sends it.
-void QueueInstantAnswer(Engine& engine, std::string member, std::string text);
+void QueueInstantAnswer(Engine& engine, std::string member, std::string text,
+                        AnswerSubject about = {});
 
 // Withdraws the posted look; the robot calls it as it goes away.
 void CancelAnswerLook(Engine& engine);

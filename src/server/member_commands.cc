@@ -62,12 +62,13 @@ std::string Places(const Engine& engine, const std::string& speaker) {
 
 }  // namespace
 
-void TellMember(Engine& engine, const std::string& member, const std::string& words) {
+void TellMember(Engine& engine, const std::string& member, const std::string& words,
+                AnswerSubject about) {
   const std::string& decoration = engine.server.Text3.text;
   if (engine.menu.Notchat.checked) {
     SendChatLine(engine.desk, decoration + " " + LowerCp1252(member) + " " + words);
   } else if (engine.menu.itemIM.checked) {
-    QueueInstantAnswer(engine, member, words);
+    QueueInstantAnswer(engine, member, words, std::move(about));
   }
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/member_answers.h"
+
 namespace zorv {
 
 struct Engine;
@@ -16,6 +18,8 @@ bool TakeMemberCommand(Engine& engine, const std::string& speaker, std::string_v
 
 // Tells `member` something: a room line when "Notify Chat" is checked, else an instant
 // message when "IM" is; nothing when neither is. Both start with the decoration (Text3).
-void TellMember(Engine& engine, const std::string& member, const std::string& words);
+// An instant message about a queued request is not sent once the request has left its queue.
+void TellMember(Engine& engine, const std::string& member, const std::string& words,
+                AnswerSubject about = {});
 
 }  // namespace zorv

@@ -37,7 +37,8 @@ void QueueFind(Engine& engine, const std::string& speaker, std::string_view text
   engine.server.List5.AddItem(entry);
   if (engine.extras.position_feedback) {
     TellMember(engine, speaker,
-               "find queued, number " + std::to_string(engine.server.List5.ListCount()) + " in line");
+               "find queued, number " + std::to_string(engine.server.List5.ListCount()) + " in line",
+               {&engine.server.List5, entry});
   }
 }
 
@@ -76,7 +77,8 @@ void QueueSend(Engine& engine, const std::string& speaker, std::string_view text
   server.List15.AddItem(speaker);
   if (engine.extras.position_feedback) {
     TellMember(engine, speaker,
-               "send queued, number " + std::to_string(server.List3.ListCount()) + " in line");
+               "send queued, number " + std::to_string(server.List3.ListCount()) + " in line",
+               {&server.List3, entry});
   }
 }
 

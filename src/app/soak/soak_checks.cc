@@ -54,7 +54,11 @@ std::string ListedSubject(const std::string& entry) {
 }  // namespace
 
 SoakChecks::SoakChecks(const SoakPlan& plan, Robot& robot, sim::SimWorld& world)
-    : plan_(plan), robot_(robot), world_(world) {}
+    : plan_(plan),
+      robot_(robot),
+      world_(world),
+      list_timing_(plan, robot, [this](double t, std::string what) { Violation(t, std::move(what)); }),
+      answers_(plan, [this](double t, std::string what) { Violation(t, std::move(what)); }) {}
 
 void SoakChecks::Violation(double t, std::string what) {
   if (violations_.size() < 20) violations_.push_back(fmt::format("t={:.3f}: {}", t, what));
@@ -79,7 +83,10 @@ void SoakChecks::OnRecord(const sim::EventRecorder::Record& record) {
     OnNote(t, Text(event, "text"));
   } else if (type == "operator") {
     OnOperator(t, event);
+  } else if (type == "im") {
+    answers_.OnInstantMessage(t, event);
   }
+  list_timing_.OnRecord(t, event);
 }
 
 // The queues as they are now against what was seen before: requests newly accepted (the
@@ -238,6 +245,11 @@ void SoakChecks::OnRobotLine(double t, const std::string& text) {
     }
     return false;
   };
+  for (const std::string_view marker : {" ims-off but ", " ghosting but "}) {
+    if (after.starts_with(marker)) {
+      answers_.OnToldUndelivered(t, member, after.substr(marker.size()), text);
+    }
+  }
   if (after.starts_with(" ims-off but ") && !about(sim::ImState::kOff)) {
     Violation(t, fmt::format("the room was told \"{}\", but that member takes instant messages",
                              Cp1252ToUtf8(text)));
@@ -269,6 +281,7 @@ void SoakChecks::OnMail(double t, const nlohmann::json& event) {
     for (const std::string& member : to) {
       MemberLog& log = Log(member);
       ++log.forwards;
+      answers_.OnForwardAccepted(member);
       const auto answered = std::find_if(log.asked.begin(), log.asked.end(), [&](const auto& ask) {
         const std::string listed =
             !ask.second.empty()                    ? ask.second
@@ -372,6 +385,7 @@ void SoakChecks::OnOperator(double, const nlohmann::json& event) {
 
 std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
   LookAtQueues(end_time);
+  list_timing_.Finish(end_time);
   if (!ended) Violation(end_time, "the run did not reach its end");
   if (longest_tick_ > kLongestTick) {
     Violation(end_time, fmt::format("a serving tick was at work for {:.0f} s", longest_tick_));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/soak/answer_checks.h"
+#include "app/soak/list_timing_check.h"
 #include "app/soak/soak_scenario.h"
 #include "robot/robot.h"
 #include "sim/event_recorder.h"
@@ -17,7 +19,8 @@ namespace zorv::soak {
 // run, so the run is the one `zorv simulate` replays) and checks the invariants: each
 // accepted request leaves the queue with one outcome at most and is not lost, nobody gets
 // a mail they did not ask for or one mail twice for one request, room lines name the
-// member they are about, a serving tick ends in time, a fresh request after the faults
+// member they are about, a list asked for goes out within one list period of serving,
+// instant messages tell what became of their own request, a serving tick ends in time, a fresh request after the faults
 // have healed is served, and the client is left holding none of the robot's windows.
 class SoakChecks {
  public:
@@ -68,7 +71,7 @@ class SoakChecks {
   void OnMail(double t, const nlohmann::json& event);
   void OnRefused(double t, const nlohmann::json& event);
   void OnNote(double t, const std::string& text);
-  void OnOperator(double t, const nlohmann::json& event);
+  void OnOperator(double, const nlohmann::json& event);
 
   const SoakPlan& plan_;
   Robot& robot_;
@@ -85,6 +88,8 @@ class SoakChecks {
   double longest_tick_ = 0;
   bool liveness_checked_ = false;
   double probe_served_at_ = -1;
+  ListTimingCheck list_timing_;
+  AnswerChecks answers_;
 };
 
 }  // namespace zorv::soak
