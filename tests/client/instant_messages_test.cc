@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "client/window_locator.h"
 #include "client/window_search.h"
 #include "sim_client_fixture.h"
@@ -59,6 +62,50 @@ INSTANTIATE_TEST_SUITE_P(Replies, UndeliveredImTest,
                          ::testing::Values(
                              UndeliveredCase{"Dave", "ZorvBot: •§• dave ims-off but 7 was sent"},
                              UndeliveredCase{"Eve", "ZorvBot: •§• eve ghosting but 7 was sent"}));
+
+// A slow client that has not yet taken the first message's send when the second begins:
+// the window is waited for before it serves again (a send clicked in it meanwhile would be
+// lost), and every answer is told with its own message's text.
+struct BackToBackCase {
+  const char* name;
+  const char* first;   // recipients
+  const char* second;
+  std::vector<std::string> room_lines;
+};
+void PrintTo(const BackToBackCase& c, std::ostream* os) { *os << c.name; }
+
+class BackToBackImTest : public InstantMessagesTest,
+                         public ::testing::WithParamInterface<BackToBackCase> {};
+
+TEST_P(BackToBackImTest, EachAnswerIsToldForItsOwnMessage) {
+  std::string toml = Scenario();
+  toml.replace(toml.find("latency = 0.05"), 14, "latency = 1.0");
+  Load(toml);
+  SendInstantMessage(desk(), GetParam().first, "first", "\x95\xA7\x95");
+  SendInstantMessage(desk(), GetParam().second, "second", "\x95\xA7\x95");
+  loop_.RunFor(Seconds(70));
+  std::vector<std::string> ims;
+  for (const auto& im : Ims()) {
+    ims.push_back(im["to"].get<std::string>() + ": " + im["text"].get<std::string>());
+  }
+  EXPECT_EQ(ims, (std::vector<std::string>{std::string(GetParam().first) + ": first",
+                                           std::string(GetParam().second) + ": second"}));
+  EXPECT_EQ(RoomLines(), GetParam().room_lines);
+  EXPECT_EQ(ImWindow(), kNoWindow);
+  EXPECT_EQ(windows().FindWindow("#32770", "America Online"), kNoWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SlowClient, BackToBackImTest,
+    ::testing::Values(
+        BackToBackCase{"BothUndeliveredToOneMember", "Eve", "Eve",
+                       {"ZorvBot: \u2022\u00a7\u2022 eve ghosting but first",
+                        "ZorvBot: \u2022\u00a7\u2022 eve ghosting but second"}},
+        BackToBackCase{"FirstUndelivered", "Eve", "Alice",
+                       {"ZorvBot: \u2022\u00a7\u2022 eve ghosting but first"}},
+        BackToBackCase{"SecondUndelivered", "Alice", "Eve",
+                       {"ZorvBot: \u2022\u00a7\u2022 eve ghosting but second"}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(InstantMessagesTest, OpenWindowIsReusedWithoutAMenuCommand) {
   Load(Scenario());

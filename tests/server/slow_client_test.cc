@@ -185,6 +185,36 @@ INSTANTIATE_TEST_SUITE_P(
                                            "•§• send queued, number 1 in line"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The request whose place was to be told leaves the queue (the operator clicks it away)
+// before the answer can go: the answer goes with it.
+TEST_F(SlowClientTest, APlaceInLineIsNotToldOnceTheRequestHasLeftTheQueue) {
+  StartServing(ScenarioWithMails({"Elvis", "Queen"}, {}, "flashmail", "0.5"));
+  robot().menu_form.Notchat.checked = false;
+  robot().menu_form.itemIM.checked = true;
+  engine().extras.position_feedback = true;
+  QueueSend("Alice", "0");
+  bool heard = false;
+  watch_ = [&] {
+    if (FindDocument(desk(), "Fwd: Elvis") != kNoWindow) {
+      TakeChatText(engine(), "\r\nBob:\t!ZorvBot send 1");
+      robot().server.List3.RemoveItem(robot().server.List3.ListCount() - 1);
+      heard = true;
+      return;
+    }
+    loop_.PostTask(Seconds(0.01), watch_);
+  };
+  loop_.PostTask(Duration::zero(), watch_);
+  Tick();
+  RunFor(10);
+  ASSERT_TRUE(heard);
+  std::vector<std::string> ims;
+  for (const auto& im : Ims()) {
+    ims.push_back(im["to"].get<std::string>() + ": " + im["text"].get<std::string>());
+  }
+  EXPECT_THAT(ims, ElementsAre("Alice: 0 was sent"));
+  EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Elvis"));
+}
+
 // Stop and Start while the tick waits for a sent mail's outcome: the old tick must not
 // take the new run's first request.
 TEST_F(SlowClientTest, AStopAndStartDuringATickKeepTheNewRunsQueue) {
