@@ -22,7 +22,14 @@ std::string Text(const nlohmann::json& event, const char* key) {
 
 ListTimingCheck::ListTimingCheck(const SoakPlan& plan, const Robot& robot, Report report)
     : plan_(plan), robot_(robot), report_(std::move(report)) {
-  applies_ = !plan.lasting_fault && !plan.data_dir_unwritable &&
+  // A client that never opens the windows a list mailing needs never mails it.
+  bool needed_window_missing = false;
+  if (plan.scenario.client) {
+    for (const std::string& kind : plan.scenario.client->never_opens) {
+      if (kind == "compose" || kind == "mailbox") needed_window_missing = true;
+    }
+  }
+  applies_ = !needed_window_missing && !plan.data_dir_unwritable &&
              plan.hostile_file == SoakPlan::HostileFile::kNone;
 }
 
@@ -93,8 +100,10 @@ void ListTimingCheck::OnRecord(double t, const nlohmann::json& event) {
   }
   running_ = running;
   // Once the countdown is at "0" the list waits for the serving tick, which may serve a SEND
-  // and a search first: that is no time of the countdown's.
-  serving_ = running && !robot_.IsMailListBuildHoldingServing() && robot_.server.Label25.caption != "0";
+  // and a search first; and a notice tick at work lasts as long as the serving steps run
+  // between its lines: neither is time of the countdown's.
+  serving_ = running && !robot_.IsMailListBuildHoldingServing() &&
+             robot_.server.Label25.caption != "0" && !robot_.server.Timer2.running();
 }
 
 void ListTimingCheck::Finish(double end_time) { OnRecord(end_time, nlohmann::json::object()); }

@@ -97,6 +97,7 @@ class Generator {
   void MakeHealing();
   void MakeExtras(double from, double to);
   void MakeHostileMoments(double from, double to);
+  void MakeNoticeRests(double started, double to);
   std::string NameVariant(const std::string& name);
 
   std::mt19937_64 random_;
@@ -424,6 +425,26 @@ void Generator::MakeHostileMoments(double from, double to) {
   }
 }
 
+// Drawn after everything else. A Pause or a Stop given during a room notice's pauses (the
+// notice timer's first tick comes about 50 s after the Start enabled it), with somebody
+// waiting for the list, then Unpause or Start again.
+void Generator::MakeNoticeRests(double started, double to) {
+  if (!Chance(0.3)) return;
+  for (int i = Between(1, 3); i > 0; --i) {
+    const double at = started + 2 + 50 * Between(1, 8) + Uniform(0, 6);
+    if (at + 60 > to) continue;
+    Say(at - Uniform(5, 40), Pick(speakers_), fmt::format("!{} send list", kScreenName));
+    if (Chance(0.5)) {
+      Menu(at, "ipause");
+      Menu(at + Uniform(0.5, 60), "ipause");
+    } else {
+      Click(at, "Server.Picture13");
+      Click(at + Uniform(0.5, 10), "Server.Picture13");
+      Say(at + Uniform(12, 40), Pick(speakers_), fmt::format("!{} send list", kScreenName));
+    }
+  }
+}
+
 SoakPlan Generator::Make() {
   MakeClient();
   MakeMembersAndMails();
@@ -443,6 +464,7 @@ SoakPlan Generator::Make() {
   MakeHealing();
   MakeExtras(started, 0.5 * d);
   MakeHostileMoments(started + 5, 0.45 * d);
+  MakeNoticeRests(started, 0.45 * d);
   std::stable_sort(plan_.scenario.events.begin(), plan_.scenario.events.end(),
                    [](const sim::ScenarioEvent& a, const sim::ScenarioEvent& b) { return a.at < b.at; });
   return std::move(plan_);
