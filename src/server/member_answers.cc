@@ -29,7 +29,8 @@ void SendWaitingAnswers(Engine& engine) {
     const AnswerOutbox::Answer answer = std::move(outbox.waiting.front());
     outbox.waiting.pop_front();
     if (answer.run != engine.run || !engine.server.ServingEnabled) continue;
-    if (answer.about.queue != nullptr && !answer.about.queue->Contains(answer.about.entry)) continue;
+    const AnswerSubject& about = answer.about;
+    if (about.queue != nullptr && !about.queue->Contains(about.entry)) continue;
     const std::string& decoration = engine.server.Text3.text;
     SendInstantMessage(engine.desk, answer.member, decoration + " " + answer.text, decoration);
   }

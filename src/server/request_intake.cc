@@ -36,8 +36,8 @@ void QueueFind(Engine& engine, const std::string& speaker, std::string_view text
   ReportHeard(engine, RequestKind::kFind, speaker, term);
   engine.server.List5.AddItem(entry);
   if (engine.extras.position_feedback) {
-    TellMember(engine, speaker,
-               "find queued, number " + std::to_string(engine.server.List5.ListCount()) + " in line",
+    const int place = engine.server.List5.ListCount();
+    TellMember(engine, speaker, "find queued, number " + std::to_string(place) + " in line",
                {&engine.server.List5, entry});
   }
 }

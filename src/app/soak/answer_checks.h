@@ -11,8 +11,8 @@
 namespace zorv::soak {
 
 // The robot's instant messages against what they tell: "N was sent" follows a forward the
-// service took for that member, and the room hears "... ghosting but <text>" (or "ims-off but") only for a
-// message of that very text that did not reach that member, once.
+// service took for that member, and the room hears "... ghosting but <text>" (or "ims-off
+// but") only for a message of that very text that did not reach that member, once.
 class AnswerChecks {
  public:
   using Report = std::function<void(double t, std::string what)>;

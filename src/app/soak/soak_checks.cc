@@ -57,7 +57,8 @@ SoakChecks::SoakChecks(const SoakPlan& plan, Robot& robot, sim::SimWorld& world)
     : plan_(plan),
       robot_(robot),
       world_(world),
-      list_timing_(plan, robot, [this](double t, std::string what) { Violation(t, std::move(what)); }),
+      list_timing_(plan, robot,
+                   [this](double t, std::string what) { Violation(t, std::move(what)); }),
       answers_(plan, [this](double t, std::string what) { Violation(t, std::move(what)); }) {}
 
 void SoakChecks::Violation(double t, std::string what) {

@@ -20,8 +20,9 @@ namespace zorv::soak {
 // accepted request leaves the queue with one outcome at most and is not lost, nobody gets
 // a mail they did not ask for or one mail twice for one request, room lines name the
 // member they are about, a list asked for goes out within one list period of serving,
-// instant messages tell what became of their own request, a serving tick ends in time, a fresh request after the faults
-// have healed is served, and the client is left holding none of the robot's windows.
+// instant messages tell what became of their own request, a serving tick ends in time, a
+// fresh request after the faults have healed is served, and the client is left holding
+// none of the robot's windows.
 class SoakChecks {
  public:
   SoakChecks(const SoakPlan& plan, Robot& robot, sim::SimWorld& world);
