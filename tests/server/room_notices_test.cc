@@ -53,6 +53,17 @@ class RoomNoticesTest : public EngineTest {
     Click("Server.Picture27");
   }
 
+  // Alice and Bob in the room; two mails that either mail source lists.
+  static std::string TwoMailsInBothBoxes() {
+    std::string toml =
+        "[client]\ngeneration = 3\nscreen_name = \"ZorvBot\"\nlatency = 0.05\n"
+        "[[member]]\nname = \"Alice\"\n[[member]]\nname = \"Bob\"\n";
+    for (const char* subject : {"one", "two"}) {
+      toml += std::string("[[mail]]\nsubject = \"") + subject + "\"\nbox = \"both\"\n";
+    }
+    return toml;
+  }
+
   std::size_t CountOf(const std::string& cp1252_line) const {
     const Lines lines = RobotLines();
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), Utf8(cp1252_line)));
@@ -192,13 +203,7 @@ TEST_F(RoomNoticesTest, PauseDuringTheTicksOpeningWaitEndsTheTick) {
 // A Get Mail that waits long for the operator holds serving; the countdown holds with it,
 // and the list goes out once serving goes on.
 TEST_F(RoomNoticesTest, CountdownHoldsWhileGetMailHoldsServing) {
-  std::string toml =
-      "[client]\ngeneration = 3\nscreen_name = \"ZorvBot\"\nlatency = 0.05\n"
-      "[[member]]\nname = \"Alice\"\n[[member]]\nname = \"Bob\"\n";
-  for (const char* subject : {"one", "two"}) {
-    toml += std::string("[[mail]]\nsubject = \"") + subject + "\"\nbox = \"both\"\n";
-  }
-  StartServing(toml);
+  StartServing(TwoMailsInBothBoxes());
   robot().menu_form.itemFlashMail.checked = false;
   robot().menu_form.itemNewMail.checked = true;
   Say("Alice", "!ZorvBot send list");
@@ -216,13 +221,7 @@ TEST_F(RoomNoticesTest, CountdownHoldsWhileGetMailHoldsServing) {
 // ticks by; the countdown waits at "0" for it instead of running past the values the list
 // section acts on, and the list goes out once the tick is over.
 TEST_F(RoomNoticesTest, CountdownWaitsAtZeroWhileAServingTickIsLongAtWork) {
-  std::string toml =
-      "[client]\ngeneration = 3\nscreen_name = \"ZorvBot\"\nlatency = 0.05\n"
-      "[[member]]\nname = \"Alice\"\n";
-  for (const char* subject : {"one", "two"}) {
-    toml += std::string("[[mail]]\nsubject = \"") + subject + "\"\nbox = \"both\"\n";
-  }
-  Start(toml);
+  Start(TwoMailsInBothBoxes());
   Click("Server.Picture16");  // Get Mail
   RunFor(10);
   ASSERT_GT(robot().server.List2.ListCount(), 0);

@@ -133,12 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A member's request heard while the robot is at a client step of its own, with its place
 // in line told by instant message: the answer waits for the serving step, so the two
-// messages never share the client's one Send Instant Message window.
+// messages never share the client's one Send Instant Message window. A request that has
+// left the queue meanwhile (the operator clicked it away) is told nothing.
 struct AnswerDuringStepCase {
   const char* name;
   const char* step_window;  // the window that shows the robot is at its step
   const char* to_label;     // the label before the recipient's box
-  const char* answer;       // Bob's answer: Alice's request has left the queue or not
+  const char* answer;       // Bob's answer (Alice's request has left the queue or not), if any
+  bool clicked_away = false;  // Bob's request leaves the queue before the step is over
 };
 void PrintTo(const AnswerDuringStepCase& c, std::ostream* os) { *os << c.name; }
 
@@ -158,6 +160,7 @@ TEST_P(InstantAnswerDuringStepTest, WaitsForTheStep) {
     const Hwnd to = desk().windows.GetWindow(label, kGwHwndNext);
     if (step != kNoWindow && label != kNoWindow && ReadWindowText(desk(), to) == "Alice") {
       TakeChatText(engine(), "\r\nBob:\t!ZorvBot send 1");
+      if (GetParam().clicked_away) robot().server.List3.RemoveItem(1);
       heard = true;
       return;
     }
@@ -171,7 +174,9 @@ TEST_P(InstantAnswerDuringStepTest, WaitsForTheStep) {
   for (const auto& im : Ims()) {
     ims.push_back(im["to"].get<std::string>() + ": " + im["text"].get<std::string>());
   }
-  EXPECT_THAT(ims, ElementsAre("Alice: 0 was sent", std::string("Bob: ") + GetParam().answer));
+  std::vector<std::string> expected = {"Alice: 0 was sent"};
+  if (GetParam().answer != nullptr) expected.push_back(std::string("Bob: ") + GetParam().answer);
+  EXPECT_EQ(ims, expected);
   EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Elvis"));
   EXPECT_EQ(MessageBoxUp(), kNoWindow);
   EXPECT_EQ(FindDocument(desk(), "Send Instant Message"), kNoWindow);
@@ -182,38 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerDuringStepCase{"Forward", "Fwd: Elvis", "To:",
                                            "•§• send queued, number 2 in line"},
                       AnswerDuringStepCase{"WasSentMessage", "Send Instant Message", "To:",
-                                           "•§• send queued, number 1 in line"}),
+                                           "•§• send queued, number 1 in line"},
+                      AnswerDuringStepCase{"ForwardWithTheRequestClickedAway", "Fwd: Elvis",
+                                           "To:", nullptr, true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
-
-// The request whose place was to be told leaves the queue (the operator clicks it away)
-// before the answer can go: the answer goes with it.
-TEST_F(SlowClientTest, APlaceInLineIsNotToldOnceTheRequestHasLeftTheQueue) {
-  StartServing(ScenarioWithMails({"Elvis", "Queen"}, {}, "flashmail", "0.5"));
-  robot().menu_form.Notchat.checked = false;
-  robot().menu_form.itemIM.checked = true;
-  engine().extras.position_feedback = true;
-  QueueSend("Alice", "0");
-  bool heard = false;
-  watch_ = [&] {
-    if (FindDocument(desk(), "Fwd: Elvis") != kNoWindow) {
-      TakeChatText(engine(), "\r\nBob:\t!ZorvBot send 1");
-      robot().server.List3.RemoveItem(robot().server.List3.ListCount() - 1);
-      heard = true;
-      return;
-    }
-    loop_.PostTask(Seconds(0.01), watch_);
-  };
-  loop_.PostTask(Duration::zero(), watch_);
-  Tick();
-  RunFor(10);
-  ASSERT_TRUE(heard);
-  std::vector<std::string> ims;
-  for (const auto& im : Ims()) {
-    ims.push_back(im["to"].get<std::string>() + ": " + im["text"].get<std::string>());
-  }
-  EXPECT_THAT(ims, ElementsAre("Alice: 0 was sent"));
-  EXPECT_THAT(Forwarded(Mails()), ElementsAre("Alice: Elvis"));
-}
 
 // Stop and Start while the tick waits for a sent mail's outcome: the old tick must not
 // take the new run's first request.
