@@ -1,5 +1,6 @@
 #include "app/operator_actions.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +87,7 @@ ControlTarget FindControlTarget(Robot& robot, const std::string& target) {
 void AddMenuNames(const MenuItem& item, std::vector<std::string>& names) {
   names.push_back(item.name());
   if (!item.is_separator() && !item.caption.empty()) names.push_back(item.caption);
+  names.insert(names.end(), item.other_captions.begin(), item.other_captions.end());
   for (const auto& sub : item.items()) AddMenuNames(*sub, names);
 }
 
@@ -113,7 +115,8 @@ std::string TargetProblem(Robot& robot, const sim::ScenarioEvent& event) {
     return name.empty() ? std::string() : fmt::format(" (did you mean \"{}\"?)", name);
   };
   if (event.kind == Kind::kMenu) {
-    if (FindMenuPick(robot, event.target) != nullptr) return "";
+    const std::vector<std::string> names = ValidTargets(robot, event.kind);
+    if (std::find(names.begin(), names.end(), event.target) != names.end()) return "";
     return fmt::format("\"{}\" is neither the name nor the caption of a menu item{}",
                        event.target, nearest());
   }

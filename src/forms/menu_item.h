@@ -21,6 +21,9 @@ class MenuItem {
   bool is_separator() const { return caption == "-"; }
 
   std::string caption;
+  // The captions it shows in its other states ("Unpause" for "Pause"): a script may aim at
+  // one, and picking it does nothing while the item shows another.
+  std::vector<std::string> other_captions;
   bool checked = false;
   bool enabled = true;
   bool visible = true;

@@ -89,6 +89,8 @@ TEST(OperatorTargetsTest, WhatTheRobotHasIsAccepted) {
                              "[[event]]\nat = 4\ntype = \"Bust.Text1\"\ntext = \"vip\"\n"
                              "[[event]]\nat = 5\npress = \"Server.Picture16\"\n"
                              "[[event]]\nat = 6\nsay = \"hi\"\nwho = \"Al\"\n"));
+  // A caption the item shows only in another state: the soak's kept seeds end with one.
+  EXPECT_FALSE(TargetProblem("[[event]]\nat = 1\nmenu = \"Unpause\"\n"));
 }
 
 TEST(OperatorTargetsTest, EveryBundledScenarioAimsAtWhatExists) {
