@@ -85,7 +85,10 @@ void JournalLink::End(const std::string& how) {
 }
 
 void JournalLink::OnRecord(const sim::EventRecorder::Record& record) {
-  if (!journaling() || record.event.value("type", "") != "mail") return;
+  if (!journaling()) return;
+  // Looked at for every record of the run: compared in place, nothing copied.
+  const auto type = record.event.find("type");
+  if (type == record.event.end() || *type != "mail") return;
   const std::string subject = record.event.value("subject", "");
   for (const auto& to : record.event.value("to", nlohmann::json::array())) {
     const std::string recipient = to.get<std::string>();

@@ -44,17 +44,45 @@ CREATE TABLE IF NOT EXISTS mails (
 );
 )sql";
 
+// A commit writes its pages to the write-ahead log and syncs nothing: once written, the
+// operating system has them, and a killed process loses none. A power cut may lose the
+// last commits (never the database itself). The log is copied into the database, with
+// the syncs that costs, only once it has grown to about 40 MB (and when the last
+// connection closes), not every 4 MB on the way of the robot's work.
+constexpr std::string_view kDurability = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=10000";
+
+}  // namespace
+
+namespace {
+
+// The date and time of day of `seconds` as "YYYY-MM-DDTHH:MM:SS.".
+std::string SecondsText(std::time_t seconds) {
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.", utc.tm_year + 1900, utc.tm_mon + 1,
+                     utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+}
+
 }  // namespace
 
 std::string UtcNow() {
   const auto now = std::chrono::system_clock::now();
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return fmt::format("{}{:03}Z", SecondsText(std::chrono::system_clock::to_time_t(now)), millis);
+}
+
+std::string Journal::Stamp() {
+  const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900,
-                     utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+  // Records come many to a second: the date and time of day are made once per second.
+  if (seconds != stamp_seconds_) {
+    stamp_prefix_ = SecondsText(seconds);
+    stamp_seconds_ = seconds;
+  }
+  return fmt::format("{}{:03}Z", stamp_prefix_, millis);
 }
 
 std::unique_ptr<Journal> Journal::Open(const std::filesystem::path& dir, std::string& error) {
@@ -63,7 +91,7 @@ std::unique_ptr<Journal> Journal::Open(const std::filesystem::path& dir, std::st
   SqliteDb& db = journal->db_;
   std::vector<SqlRow> rows;
   if (!db.Open(path, true) || !db.RunScript("PRAGMA journal_mode=WAL") ||
-      !db.Run("PRAGMA journal_mode", {}, &rows) || !db.RunScript("PRAGMA synchronous=NORMAL") ||
+      !db.Run("PRAGMA journal_mode", {}, &rows) || !db.RunScript(kDurability) ||
       !db.RunScript(kSchema)) {
     error = "the journal " + path + " cannot be used: " + db.error();
     return nullptr;
@@ -118,7 +146,7 @@ Leftovers Journal::TakeLeftovers() {
                         AsText(row[4])};
     (AsText(row[5]) == "sending" ? left.uncertain : left.queued).push_back(std::move(request));
   }
-  const std::string now = UtcNow();
+  const std::string now = Stamp();
   Run("BEGIN IMMEDIATE");
   for (const LeftRequest& request : left.uncertain) {
     Run("UPDATE requests SET state = 'uncertain', outcome_at = ?, reason = ? WHERE id = ?",
@@ -130,7 +158,7 @@ Leftovers Journal::TakeLeftovers() {
 }
 
 void Journal::BeginRun(std::int64_t pid, const std::string& command) {
-  if (Write("INSERT INTO runs (pid, command, started) VALUES (?, ?, ?)", {pid, command, UtcNow()},
+  if (Write("INSERT INTO runs (pid, command, started) VALUES (?, ?, ?)", {pid, command, Stamp()},
             Commit::kNow)) {
     run_ = db_.last_insert_id();
   }
@@ -138,7 +166,7 @@ void Journal::BeginRun(std::int64_t pid, const std::string& command) {
 
 void Journal::EndRun(const std::string& how) {
   if (run_ == 0) return;
-  const std::string now = UtcNow();
+  const std::string now = Stamp();
   Write("UPDATE requests SET state = 'still_queued', outcome_at = ? "
         "WHERE last_run = ? AND state IN ('queued','sending')",
         {now, run_}, Commit::kSoon);
@@ -152,10 +180,10 @@ std::int64_t Journal::Heard(const std::string& kind, const std::string& member,
   const bool queued = refused.empty();
   if (!Write("INSERT INTO requests (run, last_run, kind, member, argument, entry, heard, heard_t, "
              "refused, state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {run_, run_, kind, member, argument, entry, UtcNow(), t,
+             {run_, run_, kind, member, argument, entry, Stamp(), t,
               queued ? SqlValue(nullptr) : SqlValue(refused),
               std::string(queued ? "queued" : "refused")},
-             Commit::kSoon)) {
+             Commit::kNow)) {
     return 0;
   }
   return db_.last_insert_id();
@@ -174,25 +202,25 @@ void Journal::Ended(std::int64_t request, const std::string& outcome, const std:
   // One outcome per request, whatever is reported after it.
   Write("UPDATE requests SET state = ?, outcome_at = ?, outcome_t = ?, reason = ? "
         "WHERE id = ? AND state IN ('queued','sending')",
-        {outcome, UtcNow(), t, reason.empty() ? SqlValue(nullptr) : SqlValue(reason), request},
-        Commit::kSoon);
+        {outcome, Stamp(), t, reason.empty() ? SqlValue(nullptr) : SqlValue(reason), request},
+        Commit::kNow);
 }
 
 void Journal::Requeued(std::int64_t request) {
   Write("UPDATE requests SET last_run = ?, state = 'queued' WHERE id = ?", {run_, request},
-        Commit::kSoon);
+        Commit::kNow);
 }
 
 void Journal::ClearedLeftover(std::int64_t request) {
   Write("UPDATE requests SET state = 'cleared', outcome_at = ?, reason = ? WHERE id = ?",
-        {UtcNow(), std::string("not resumed"), request}, Commit::kSoon);
+        {Stamp(), std::string("not resumed"), request}, Commit::kNow);
 }
 
 void Journal::MailSent(std::int64_t request, const std::string& to, const std::string& subject,
                        double t) {
   if (run_ == 0) return;
   Write("INSERT INTO mails (run, request, recipient, subject, sent, sent_t) VALUES (?, ?, ?, ?, ?, ?)",
-        {run_, request == 0 ? SqlValue(nullptr) : SqlValue(request), to, subject, UtcNow(), t},
+        {run_, request == 0 ? SqlValue(nullptr) : SqlValue(request), to, subject, Stamp(), t},
         Commit::kSoon);
 }
 

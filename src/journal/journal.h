@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,12 +32,14 @@ struct Leftovers {
   std::vector<LeftRequest> uncertain;
 };
 
-// The robot's journal: DIR/zorv.db, SQLite in WAL mode. Records are written as they come
-// and committed in groups: at once for the mark before a mail's Send click (with every
-// record before it), at the run's end, and at Flush() (which a real-time run calls within
-// kCommitEvery of a record). A commit costs tens of microseconds of file writes; one per
-// record would make journaling dearer than the serving it records. A record not yet
-// committed when the process dies is lost; a mail is never sent twice for it.
+// The robot's journal: DIR/zorv.db, SQLite in WAL mode. Every record the robot acts on
+// is committed before Heard(), Sending(), Ended(), Requeued() or ClearedLeftover()
+// returns: a request heard, a SEND about to be sent, an outcome. A commit reaches the
+// operating system, not the disk (synchronous=NORMAL): a killed robot loses nothing
+// committed, a power cut may lose the last commits. A mail the service accepted is
+// recorded after the fact and committed with the next record, at the run's end, or at
+// Flush() (which a real-time run calls within kCommitEvery of a record); a robot killed
+// before then loses that line of history, never a request or its outcome.
 // A journal that fails once (disk full, the file gone bad) stops journaling and says so
 // once through `on_failure`; the robot serves on.
 class Journal {
@@ -88,11 +91,15 @@ class Journal {
            std::vector<SqlRow>* rows = nullptr);
   // Writes in the open group (opening one), then commits as `commit` says.
   bool Write(std::string_view sql, const std::vector<SqlValue>& params, Commit commit);
+  // UtcNow(), the part up to the second made once per second.
+  std::string Stamp();
 
   SqliteDb db_;
   std::int64_t run_ = 0;
   bool working_ = true;
   bool in_transaction_ = false;
+  std::time_t stamp_seconds_ = -1;
+  std::string stamp_prefix_;
 };
 
 // The time now as UTC "YYYY-MM-DDTHH:MM:SS.mmmZ".

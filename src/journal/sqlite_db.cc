@@ -35,13 +35,16 @@ bool SqliteDb::Fail(std::string_view what) {
 bool SqliteDb::Run(std::string_view sql, const std::vector<SqlValue>& params,
                    std::vector<SqlRow>* rows) {
   if (db_ == nullptr) return Fail("the database is not open");
-  sqlite3_stmt*& statement = prepared_[std::string(sql)];
-  if (statement == nullptr &&
-      sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) !=
-          SQLITE_OK) {
-    prepared_.erase(std::string(sql));
-    return Fail("cannot prepare a statement");
+  auto found = prepared_.find(sql);
+  if (found == prepared_.end()) {
+    sqlite3_stmt* made = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &made, nullptr) !=
+        SQLITE_OK) {
+      return Fail("cannot prepare a statement");
+    }
+    found = prepared_.emplace(std::string(sql), made).first;
   }
+  sqlite3_stmt* statement = found->second;
   for (std::size_t i = 0; i < params.size(); ++i) {
     const int at = static_cast<int>(i + 1);
     const SqlValue& value = params[i];

@@ -44,8 +44,13 @@ class SqliteDb {
   bool Fail(std::string_view what);
 
   sqlite3* db_ = nullptr;
+  // Looks a statement up by its SQL text without copying it.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   // Prepared statements by their SQL, made once each.
-  std::unordered_map<std::string, sqlite3_stmt*> prepared_;
+  std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> prepared_;
   std::string error_;
 };
 
