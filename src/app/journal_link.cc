@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "robot/robot.h"
 
@@ -25,6 +27,13 @@ ListBox& QueueOf(Robot& robot, RequestKind kind) {
       break;
   }
   return robot.server.List3;
+}
+
+// What a request's mail was, for the operator: "mail 3", "the mail list", "results for elvis".
+std::string WhatWasSent(const journal::LeftRequest& request) {
+  if (request.kind == "list") return "the mail list";
+  if (request.kind == "find") return "results for " + request.argument;
+  return "mail " + request.argument;
 }
 
 }  // namespace
@@ -72,12 +81,37 @@ bool JournalLink::Open(const std::filesystem::path& dir, const std::string& comm
   if (!leftovers_.uncertain.empty()) {
     std::string names;
     for (const journal::LeftRequest& request : leftovers_.uncertain) {
-      names += (names.empty() ? "" : ", ") + request.member + " (mail " + request.argument + ")";
+      names += (names.empty() ? "" : ", ") + request.member + " (" + WhatWasSent(request) + ")";
     }
     Note("Sent or not, unknown: the robot stopped while sending the mail of " + names +
          "; it is not sent again.");
   }
   return true;
+}
+
+void JournalLink::Abandon() {
+  if (flush_task_ != 0) loop_.CancelTask(flush_task_);
+  flush_task_ = 0;
+  journal_.reset();
+  lock_.Release();
+  queued_.clear();
+}
+
+std::int64_t JournalLink::IdOf(RequestKind kind, std::string_view entry, bool take) {
+  const auto found = queued_.find({kind, std::string(entry)});
+  if (found == queued_.end() || found->second.empty()) return 0;
+  std::deque<std::int64_t>& ids = found->second;
+  auto at = ids.begin();
+  if (kind == RequestKind::kSend && sending_ != 0 && entry == sending_entry_) {
+    at = std::find(ids.begin(), ids.end(), sending_);
+    if (at == ids.end()) at = ids.begin();
+  }
+  const std::int64_t id = *at;
+  if (take) {
+    ids.erase(at);
+    if (ids.empty()) queued_.erase(found);
+  }
+  return id;
 }
 
 void JournalLink::End(const std::string& how) {
@@ -106,28 +140,38 @@ void JournalLink::RequestHeard(RequestKind kind, std::string_view member,
       journal_->Heard(std::string(RequestKindName(kind)), Cp1252ToUtf8(member),
                       Cp1252ToUtf8(argument), Cp1252ToUtf8(entry), loop_.NowSeconds(),
                       std::string(refused));
-  if (refused.empty() && id != 0) queued_[{kind, entry}] = id;
+  if (refused.empty() && id != 0) queued_[{kind, entry}].push_back(id);
   FlushSoon();
 }
 
 void JournalLink::SendClicking(std::string_view entry) {
   if (!journaling()) return;
-  const auto found = queued_.find({RequestKind::kSend, std::string(entry)});
-  if (found == queued_.end()) return;
-  sending_ = found->second;
+  sending_ = 0;
+  const std::int64_t id = IdOf(RequestKind::kSend, entry, false);
+  if (id == 0) return;
+  sending_ = id;
+  sending_entry_ = std::string(entry);
   sending_member_ = SendEntry::Parse(entry).member;
-  journal_->Sending(sending_);
+  journal_->Sending({sending_});
+}
+
+void JournalLink::PartClicking(RequestKind kind, const std::vector<std::string>& entries) {
+  if (!journaling()) return;
+  std::vector<std::int64_t> ids;
+  for (const std::string& entry : entries) {
+    if (const std::int64_t id = IdOf(kind, entry, false); id != 0) ids.push_back(id);
+  }
+  // A later part finds them marked already.
+  journal_->Sending(ids);
 }
 
 void JournalLink::RequestEnded(RequestKind kind, std::string_view entry, RequestEnd end,
                                std::string_view reason) {
   if (!journaling()) return;
-  const auto found = queued_.find({kind, std::string(entry)});
-  if (found == queued_.end()) return;
-  journal_->Ended(found->second, std::string(RequestEndName(end)), Cp1252ToUtf8(reason),
-                  loop_.NowSeconds());
-  if (found->second == sending_) sending_ = 0;
-  queued_.erase(found);
+  const std::int64_t id = IdOf(kind, entry, true);
+  if (id == 0) return;
+  journal_->Ended(id, std::string(RequestEndName(end)), Cp1252ToUtf8(reason), loop_.NowSeconds());
+  if (id == sending_) sending_ = 0;
   FlushSoon();
 }
 
@@ -158,7 +202,7 @@ void JournalLink::PutBackLeftovers() {
     queue.AddItem(entry);
     // A member gets the list once per run: one put back counts as asked.
     if (*kind == RequestKind::kList) server.List8.AddItem(entry);
-    queued_[{*kind, entry}] = request.id;
+    queued_[{*kind, entry}].push_back(request.id);
     journal_->Requeued(request.id);
   }
   robot_.RefreshQueueCounts();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +44,14 @@ class JournalLink : public EngineObserver {
   // The run ends ("duration", "exit", "interrupted").
   void End(const std::string& how);
   bool journaling() const { return journal_ && journal_->working(); }
+  // The process is killed: what is committed stays, the rest is lost, the data directory
+  // is free, and nothing more is journaled.
+  void Abandon();
+  // The journal's run, and the id of the request a queue entry stands for (0: none known).
+  std::int64_t run() const { return journal_ ? journal_->run() : 0; }
+  std::int64_t RequestIdOf(RequestKind kind, std::string_view entry) {
+    return IdOf(kind, entry, false);
+  }
 
   void OnRecord(const sim::EventRecorder::Record& record);
 
@@ -50,6 +59,7 @@ class JournalLink : public EngineObserver {
   void RequestHeard(RequestKind kind, std::string_view member, std::string_view argument,
                     std::string_view refused) override;
   void SendClicking(std::string_view entry) override;
+  void PartClicking(RequestKind kind, const std::vector<std::string>& entries) override;
   void RequestEnded(RequestKind kind, std::string_view entry, RequestEnd end,
                     std::string_view reason) override;
   void RunBegun() override;
@@ -68,10 +78,15 @@ class JournalLink : public EngineObserver {
   std::unique_ptr<journal::Journal> journal_;
   journal::Leftovers leftovers_;
   bool leftovers_handled_ = false;
-  // The request id of each queued entry, by queue.
-  std::map<std::pair<RequestKind, std::string>, std::int64_t> queued_;
-  // The SEND whose Send was clicked, and its member, until its outcome.
+  // The request ids of each queued entry text, by queue, oldest first: a member may ask
+  // again for what is being served, and both wait under one text.
+  std::map<std::pair<RequestKind, std::string>, std::deque<std::int64_t>> queued_;
+  // The id an outcome of `entry` is for: the SEND being sent when it is that one, else
+  // the oldest; 0 when none is known. `take` forgets it.
+  std::int64_t IdOf(RequestKind kind, std::string_view entry, bool take);
+  // The SEND whose Send was clicked, its entry and its member, until its outcome.
   std::int64_t sending_ = 0;
+  std::string sending_entry_;
   std::string sending_member_;
   TaskId flush_task_ = 0;
 };

@@ -124,6 +124,9 @@ int main(int argc, char** argv) {
   soak->add_option("--jobs", soak_options.jobs, "Child processes (default: one per core)")
       ->check(zorv::WholeNumberIn(1, 1024));
   soak->add_option("--keep", soak_options.keep, "Write failing seeds' scenarios here");
+  soak->add_flag("--restarts", soak_options.restarts,
+                 "Kill the robot at random moments and start it again with --resume on its "
+                 "journal, then check the journal and the mails");
   soak->add_flag("--worker", soak_options.worker)->group("");  // a child's own runs
 #endif
 

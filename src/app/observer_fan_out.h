@@ -20,6 +20,9 @@ class ObserverFanOut : public EngineObserver {
   void SendClicking(std::string_view entry) override {
     for (EngineObserver* o : observers_) o->SendClicking(entry);
   }
+  void PartClicking(RequestKind kind, const std::vector<std::string>& entries) override {
+    for (EngineObserver* o : observers_) o->PartClicking(kind, entries);
+  }
   void RequestEnded(RequestKind kind, std::string_view entry, RequestEnd end,
                     std::string_view reason) override {
     for (EngineObserver* o : observers_) o->RequestEnded(kind, entry, end, reason);

@@ -44,6 +44,7 @@ int RunWatchers::Start(const StatusOptions& status, const JournalOptions& journa
 #endif
   }
   if (observers_.empty()) return 0;
+  attached_ = true;
   robot_.SetEngineObserver(&observers_);
   recorder_.set_watcher([this](const sim::EventRecorder::Record& record) {
     static_cast<void>(record);
@@ -65,8 +66,16 @@ void RunWatchers::End(const std::string& how) {
   Detach();
 }
 
+void RunWatchers::Kill() {
+#ifdef ZORV_HAVE_JOURNAL
+  if (journal_) journal_->Abandon();
+#endif
+  Detach();
+}
+
 void RunWatchers::Detach() {
-  if (observers_.empty()) return;
+  if (!attached_) return;
+  attached_ = false;
   recorder_.set_watcher({});
   if (robot_.engine_observer() == &observers_) robot_.SetEngineObserver(nullptr);
 #ifdef ZORV_HAVE_STATUS

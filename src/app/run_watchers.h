@@ -33,6 +33,11 @@ class RunWatchers {
             const std::filesystem::path& data_dir, const std::string& command, std::ostream& err);
   // The run ended ("duration", "exit", ...): the journal records it, the status server stops.
   void End(const std::string& how);
+  // The process is killed: the journal keeps what it committed and nothing else, the
+  // status server stops, nothing more is watched. End() is never called.
+  void Kill();
+  // The journal's side, when journaling (for the soak's checks).
+  JournalLink* journal_link() { return journal_.get(); }
 
  private:
   void Detach();
@@ -43,6 +48,7 @@ class RunWatchers {
   ObserverFanOut observers_;
   std::unique_ptr<StatusLink> status_;
   std::unique_ptr<JournalLink> journal_;
+  bool attached_ = false;
 };
 
 }  // namespace zorv

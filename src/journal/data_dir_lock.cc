@@ -9,8 +9,11 @@
 
 namespace zorv::journal {
 
-DataDirLock::~DataDirLock() {
+DataDirLock::~DataDirLock() { Release(); }
+
+void DataDirLock::Release() {
   if (fd_ >= 0) close(fd_);
+  fd_ = -1;
 }
 
 bool DataDirLock::Take(const std::filesystem::path& dir, const std::string& holder,

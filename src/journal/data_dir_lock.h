@@ -18,6 +18,8 @@ class DataDirLock {
   // Takes the lock, writing `holder` into the file; false with `error` naming the robot
   // that holds it.
   bool Take(const std::filesystem::path& dir, const std::string& holder, std::string& error);
+  // Lets go, as the system does for a killed holder.
+  void Release();
 
  private:
   int fd_ = -1;

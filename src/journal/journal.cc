@@ -189,11 +189,13 @@ std::int64_t Journal::Heard(const std::string& kind, const std::string& member,
   return db_.last_insert_id();
 }
 
-void Journal::Sending(std::int64_t request) {
-  if (request == 0) return;
-  // On disk before the click: a crash after it never sends the mail again.
-  Write("UPDATE requests SET state = 'sending' WHERE id = ? AND state = 'queued'", {request},
-        Commit::kNow);
+void Journal::Sending(const std::vector<std::int64_t>& requests) {
+  // Committed before the click: a robot killed after it never sends the mail again.
+  for (std::int64_t request : requests) {
+    Write("UPDATE requests SET state = 'sending' WHERE id = ? AND state = 'queued'", {request},
+          Commit::kSoon);
+  }
+  Flush();
 }
 
 void Journal::Ended(std::int64_t request, const std::string& outcome, const std::string& reason,

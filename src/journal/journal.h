@@ -65,8 +65,9 @@ class Journal {
   std::int64_t Heard(const std::string& kind, const std::string& member,
                      const std::string& argument, const std::string& entry, double t,
                      const std::string& refused);
-  // A SEND about to be sent.
-  void Sending(std::int64_t request);
+  // Requests whose mail is about to be sent (a SEND, or the waiting members of a part of
+  // the list or of a search's results), marked so in one commit.
+  void Sending(const std::vector<std::int64_t>& requests);
   // How a request ended: "served", "dead", "full", "dropped", "taken_back", "cleared".
   void Ended(std::int64_t request, const std::string& outcome, const std::string& reason, double t);
   // A request of an earlier run put back into this run's queue.

@@ -137,9 +137,16 @@ void EventLoop::FireTimer(TimerId id) {
   Reschedule(t, fired_at);
   ++events_run_;
   std::function<void()> handler = t.handler;  // the handler may replace itself
-  if (handler) handler();
+  {
+    // A handler left by an exception (a robot torn down mid-work) is not running either.
+    struct NotRunningAfter {
+      std::deque<TimerState>& timers;
+      TimerId id;
+      ~NotRunningAfter() { timers[id - 1].running = false; }
+    } not_running_after{timers_, id};
+    if (handler) handler();
+  }
   TimerState& after = timers_[id - 1];
-  after.running = false;
   // Ticks missed while the handler ran are coalesced into one, due now.
   if (after.due != kNever && after.due < Now()) after.due = Now();
 }
@@ -151,9 +158,14 @@ void EventLoop::Yield() {
   // than a due task's is set aside, not left on top, so it hides no due task.
   const std::uint64_t seq_limit = next_seq_;
   std::vector<Task> posted_meanwhile;
-  const auto put_back = [&] {
-    for (const Task& task : posted_meanwhile) PushTask(task);
-  };
+  // Put back on every way out, also when an event leaves by an exception.
+  struct PutBackAfter {
+    EventLoop& loop;
+    std::vector<Task>& tasks;
+    ~PutBackAfter() {
+      for (const Task& task : tasks) loop.PushTask(task);
+    }
+  } put_back_after{*this, posted_meanwhile};
   for (;;) {
     // The earliest due task that this yield may run.
     TimePoint task_when = kNever;
@@ -182,10 +194,7 @@ void EventLoop::Yield() {
         timer = static_cast<TimerId>(i + 1);
       }
     }
-    if (task_when == kNever && timer == 0) {
-      put_back();
-      return;
-    }
+    if (task_when == kNever && timer == 0) return;
     if (timer != 0 && timer_when < task_when) {
       FireTimer(timer);
     } else {
@@ -197,10 +206,7 @@ void EventLoop::Yield() {
       ++events_run_;
       fn();
     }
-    if (quitting_) {
-      put_back();
-      return;
-    }
+    if (quitting_) return;
   }
 }
 

@@ -58,6 +58,10 @@ void ReportSendClicking(Engine& engine) {
   if (engine.observer) engine.observer->SendClicking(engine.send_in_service);
 }
 
+void ReportPartClicking(Engine& engine, RequestKind kind, const std::vector<std::string>& entries) {
+  if (engine.observer) engine.observer->PartClicking(kind, entries);
+}
+
 void ReportEnded(Engine& engine, RequestKind kind, std::string_view entry, RequestEnd end,
                  std::string_view reason) {
   if (engine.observer) engine.observer->RequestEnded(kind, entry, end, reason);

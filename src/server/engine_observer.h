@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorv {
 
@@ -25,6 +26,12 @@ class EngineObserver {
                             std::string_view refused) = 0;
   // The SEND entry `entry` (as List3 holds it) is about to be sent: Send is clicked next.
   virtual void SendClicking(std::string_view entry) = 0;
+  // A part of the mail list (kList, to the members `entries`) or of a search's results
+  // (kFind, the one entry) is about to be sent: Send is clicked next.
+  virtual void PartClicking(RequestKind kind, const std::vector<std::string>& entries) {
+    static_cast<void>(kind);
+    static_cast<void>(entries);
+  }
   // `entry` (as its queue held it) has left its queue, served or not; `reason` says more
   // for a dropped one.
   virtual void RequestEnded(RequestKind kind, std::string_view entry, RequestEnd end,
@@ -50,6 +57,7 @@ std::string_view RequestEndName(RequestEnd end);
 void ReportHeard(Engine& engine, RequestKind kind, std::string_view member,
                  std::string_view argument, std::string_view refused = {});
 void ReportSendClicking(Engine& engine);
+void ReportPartClicking(Engine& engine, RequestKind kind, const std::vector<std::string>& entries);
 void ReportEnded(Engine& engine, RequestKind kind, std::string_view entry, RequestEnd end,
                  std::string_view reason = {});
 // A member's line that the engine will not look at (banned, flooding), reported as a

@@ -103,6 +103,7 @@ bool MailResults(Engine& engine, RunMark mark, const FindEntry& request,
     std::istringstream results(results_file);
     const std::string subject = ResultsSubject(cursor.number(), PartCursor::Numbered(results));
     const MailPart text = cursor.Read(results);
+    ReportPartClicking(engine, RequestKind::kFind, {engine.find_in_service});
     const SendWatch watch = SendMailPart(engine, mail, subject, header + LowerCp1252(text.text));
     if (!PartWentOut(watch.outcome)) {
       PartNotSent(engine, mark, request, watch);

@@ -119,7 +119,9 @@ enum class PartFate {
 // Mails the part of the list file that is due to `recipients` in a minimised compose
 // window; `text` is the part read.
 PartFate MailListPart(Engine& engine, const std::filesystem::path& path,
-                      const std::string& recipients, const PartCursor& cursor, MailPart& text) {
+                      const std::vector<std::string>& batch, const PartCursor& cursor,
+                      MailPart& text) {
+  const std::string recipients = Join(batch, ", ");
   const FileBytes read = ReadWorkingFile(path);
   if (!read.bytes) {
     PutOffForFile(engine, read.trouble);
@@ -136,6 +138,7 @@ PartFate MailListPart(Engine& engine, const std::filesystem::path& path,
   }
   const bool numbered = PartCursor::Numbered(file);
   text = cursor.Read(file);
+  ReportPartClicking(engine, RequestKind::kList, batch);
   const SendWatch watch =
       SendMailPart(engine, mail, ListSubject(numbered, cursor.number()),
                    BuildMailBanner(engine, RequestLine::kOmit, BannerEnding::kPlain) + text.text);
@@ -222,10 +225,9 @@ TickFlow ServeListMailing(Engine& engine) {
     }
     const std::vector<std::string> batch = s.List4.items();
     RefreshListWaitingLabel(engine);
-    const std::string recipients = Join(batch, ", ");
     for (;;) {
       MailPart text;
-      const PartFate fate = MailListPart(engine, path, recipients, cursor, text);
+      const PartFate fate = MailListPart(engine, path, batch, cursor, text);
       if (fate == PartFate::kEnded) return TickFlow::kEndTick;
       if (fate == PartFate::kResend) break;
       if (!AfterListPart(engine, mark, batch, cursor, text)) return TickFlow::kEndTick;

@@ -19,6 +19,7 @@
 
 #include "app/operator_recording.h"
 #include "app/robot_world.h"
+#include "app/soak/restart_run.h"
 #include "app/soak/scenario_toml.h"
 #include "app/soak/soak_checks.h"
 #include "app/soak/soak_scenario.h"
@@ -189,7 +190,9 @@ void Soak::RunHere() {
       std::filesystem::temp_directory_path() / fmt::format("zorv-soak-{}", getpid());
   for (std::uint64_t seed = options_.first; seed < options_.first + options_.seeds; ++seed) {
     alarm(kSeedRealSeconds);
-    const SeedResult result = RunSeed(seed, options_.duration, scratch);
+    const SeedResult result = options_.restarts
+                                  ? RunRestartSeed(seed, options_.duration, scratch)
+                                  : RunSeed(seed, options_.duration, scratch);
     alarm(0);
     if (options_.worker) {
       std::cout << ResultLine(result) << std::endl;
@@ -216,7 +219,7 @@ bool Soak::Spawn(std::uint64_t first, std::uint64_t count) {
     const char* argv[] = {options_.self.c_str(), "soak",           "--worker",
                           "--first",             first_text.c_str(), "--seeds",
                           count_text.c_str(),    "--duration",     duration_text.c_str(),
-                          nullptr};
+                          options_.restarts ? "--restarts" : nullptr, nullptr};
     execv(options_.self.c_str(), const_cast<char* const*>(argv));
     _exit(127);
   }
@@ -298,6 +301,13 @@ void Soak::Report() {
       failures_.size(), liveness_checked_);
   int printed = 0;
   for (const auto& [seed, result] : failures_) {
+    if (options_.restarts) {
+      std::cout << fmt::format("\nseed {} failed:\n", seed);
+      for (const std::string& v : result.violations) std::cout << "  " << v << "\n";
+      std::cout << fmt::format("  check again: zorv soak --restarts --first {} --seeds 1 --duration {}\n",
+                               seed, options_.duration);
+      continue;
+    }
     const SoakPlan plan = MakeSoakPlan(seed, options_.duration);
     const std::string toml = ScenarioToToml(plan.scenario);
     std::string file = fmt::format("seed-{}.toml", seed);

@@ -15,6 +15,7 @@ struct SoakOptions {
   int jobs = 0;            // child processes; 0: one per core
   std::optional<std::string> keep;  // where failing seeds' scenarios are written
   bool worker = false;     // a child: runs its seeds and reports each on stdout
+  bool restarts = false;   // kills the robot and starts it again with --resume (RunRestartSeed)
   std::string self;        // this program, for the children
 };
 
