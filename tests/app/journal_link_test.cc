@@ -107,8 +107,9 @@ class Life {
   }
   Robot& robot() { return run_->robot(); }
 
-  // The process dies the moment the journal has marked `member`'s SEND as sending: nothing
-  // after that reaches the journal, and the run stops.
+  // The process dies the moment the journal has marked `member`'s SEND as sending ("the
+  // list": the first part of the mail list): nothing after that reaches the journal, and
+  // the run stops.
   void DieWhenSending(const std::string& member) {
     killer_ = std::make_unique<Killer>(*this, member);
     run_->robot().engine.observer = killer_.get();
@@ -123,7 +124,13 @@ class Life {
     }
     void SendClicking(std::string_view entry) override {
       ObserverFanOut::SendClicking(entry);
-      if (!entry.starts_with(member_ + " ")) return;
+      if (entry.starts_with(member_ + " ")) Die();
+    }
+    void PartClicking(RequestKind kind, const std::vector<std::string>& entries) override {
+      ObserverFanOut::PartClicking(kind, entries);
+      if (kind == RequestKind::kList && member_ == "the list") Die();
+    }
+    void Die() {
       life_.run_->robot().engine.observer = nullptr;
       life_.run_->world().recorder().set_watcher({});
       life_.loop_.Quit();
@@ -271,6 +278,52 @@ TEST_F(JournalLinkTest, ASendCutOffWhileSendingIsNeverSentAgainAndShownOnceAsUnc
   }
   EXPECT_EQ(uncertain_notes, 1);
   EXPECT_EQ(States()[1], "Bob uncertain");
+  ExpectSound();
+}
+
+TEST_F(JournalLinkTest, AListCutOffWhileSendingIsNeverSentAgainAndShownAsUncertain) {
+  {
+    auto first = Begin(kFourRequests);
+    first->DieWhenSending("the list");
+    first->RunTo(120);
+    ASSERT_EQ(States()[3], "Dave sending");
+  }
+  auto second = Begin("", /*resume=*/true);
+  second->RunTo(120);
+  second->End();
+  for (const auto& mail : second->Records("mail")) {
+    EXPECT_NE(mail["to"][0], "Dave") << mail.dump();
+  }
+  int uncertain_notes = 0;
+  for (const auto& note : second->Records("note")) {
+    if (note["text"].get<std::string>().find("Dave (the mail list)") != std::string::npos) {
+      ++uncertain_notes;
+    }
+  }
+  EXPECT_EQ(uncertain_notes, 1);
+  EXPECT_EQ(States()[3], "Dave uncertain");
+  ExpectSound();
+}
+
+// A member may ask again for the mail being sent: the two requests wait under one queue
+// text, and each keeps its own outcome and its own mail.
+TEST_F(JournalLinkTest, ASendAskedAgainWhileItIsSentKeepsItsOwnOutcomeAndMail) {
+  auto life = Begin(R"(
+[[event]]
+at = 30
+who = "Alice"
+say = "!ZorvBot send 0"
+[[event]]
+at = 31.0
+who = "Alice"
+say = "!ZorvBot send 0"
+)");  // after the first mail went out (30.6 s), before the room is told of it
+  life->RunTo(120);
+  life->End();
+  EXPECT_EQ(States(), (std::vector<std::string>{"Alice served", "Alice served"}));
+  const auto mails = Query("SELECT request FROM mails ORDER BY id");
+  ASSERT_EQ(mails.size(), 2u);
+  EXPECT_NE(journal::AsInt(mails[0][0]), journal::AsInt(mails[1][0]));
   ExpectSound();
 }
 

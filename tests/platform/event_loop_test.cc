@@ -305,3 +305,33 @@ TEST(EventLoopSystemTime, IdleWaitSleepsThroughTheIdleHandler) {
 
 }  // namespace
 }  // namespace zorv
+
+namespace zorv {
+namespace {
+
+// An event that leaves by an exception (a robot torn down mid-work) takes nothing of the
+// loop with it: tasks set aside for the next yield still run, and a timer whose handler
+// threw fires again.
+TEST_F(EventLoopTest, AnEventLeavingByAnExceptionLosesNoTaskAndNoTimer) {
+  struct Thrown {};
+  bool posted_ran = false;
+  loop_.PostTask(seconds(1), [&] { loop_.PostTask(milliseconds(0), [&] { posted_ran = true; }); });
+  loop_.PostTask(seconds(1), [] { throw Thrown{}; });
+  EXPECT_THROW(loop_.RunUntil(seconds(2)), Thrown);
+  loop_.RunUntil(seconds(2));
+  EXPECT_TRUE(posted_ran);
+
+  int fired = 0;
+  Timer timer(loop_, [&] {
+    if (++fired == 1) throw Thrown{};
+  });
+  timer.set_interval(100);
+  timer.set_enabled(true);
+  EXPECT_THROW(loop_.RunUntil(seconds(3)), Thrown);
+  EXPECT_FALSE(timer.running());
+  loop_.RunUntil(seconds(3));
+  EXPECT_GT(fired, 1);
+}
+
+}  // namespace
+}  // namespace zorv
