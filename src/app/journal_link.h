@@ -44,6 +44,8 @@ class JournalLink : public EngineObserver {
   // The run ends ("duration", "exit", "interrupted").
   void End(const std::string& how);
   bool journaling() const { return journal_ && journal_->working(); }
+  // What a run that did not end left marked "sending", found at Open().
+  const std::vector<journal::LeftRequest>& uncertain() const { return leftovers_.uncertain; }
   // The process is killed: what is committed stays, the rest is lost, the data directory
   // is free, and nothing more is journaled.
   void Abandon();

@@ -6,6 +6,19 @@
 #endif
 
 namespace zorv {
+namespace {
+
+#if defined(ZORV_HAVE_STATUS) && defined(ZORV_HAVE_JOURNAL)
+nlohmann::json UncertainJson(const std::vector<journal::LeftRequest>& requests) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const journal::LeftRequest& r : requests) {
+    out.push_back({{"member", r.member}, {"kind", r.kind}, {"argument", r.argument}, {"heard", r.heard}});
+  }
+  return out;
+}
+#endif
+
+}  // namespace
 
 #ifndef ZORV_HAVE_STATUS
 // This build has no status server (the Windows build): nothing to make or stop.
@@ -38,6 +51,9 @@ int RunWatchers::Start(const StatusOptions& status, const JournalOptions& journa
     journal_ = std::make_unique<JournalLink>(loop_, robot_, journal.resume);
     if (!journal_->Open(data_dir, command, err)) return 1;
     observers_.Add(journal_.get());
+#ifdef ZORV_HAVE_STATUS
+    if (status_) status_->SetUncertain(UncertainJson(journal_->uncertain()));
+#endif
 #else
     err << "zorv: this build has no journal\n";
     return 2;
@@ -64,6 +80,13 @@ void RunWatchers::End(const std::string& how) {
   if (journal_) journal_->End(how);
 #endif
   Detach();
+}
+
+int RunWatchers::status_port() const {
+#ifdef ZORV_HAVE_STATUS
+  if (status_) return status_->port();
+#endif
+  return 0;
 }
 
 void RunWatchers::Kill() {

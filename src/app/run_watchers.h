@@ -38,6 +38,8 @@ class RunWatchers {
   void Kill();
   // The journal's side, when journaling (for the soak's checks).
   JournalLink* journal_link() { return journal_.get(); }
+  // The status server's port, 0 when there is none.
+  int status_port() const;
 
  private:
   void Detach();

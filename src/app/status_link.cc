@@ -235,8 +235,14 @@ nlohmann::json StatusLink::BuildState() {
       {"settings", std::move(settings)},
       {"room_lines", nlohmann::json(room_lines_)},
       {"notes", nlohmann::json(notes_)},
+      {"uncertain", uncertain_},
       {"minutes", std::move(minutes)},
   };
+}
+
+void StatusLink::SetUncertain(nlohmann::json requests) {
+  uncertain_ = std::move(requests);
+  PublishSoon();
 }
 
 void StatusLink::PublishNow() {

@@ -45,6 +45,9 @@ class StatusLink : public EngineObserver {
   void PublishSoon();
   // Builds and publishes the snapshot now.
   void PublishNow();
+  // The requests a robot that did not end left marked "sending": sent or not, nobody
+  // knows, and they are not sent again. Each is {"member", "kind", "argument", "heard"}.
+  void SetUncertain(nlohmann::json requests);
 
   // EngineObserver
   void RequestHeard(RequestKind kind, std::string_view member, std::string_view argument,
@@ -72,6 +75,7 @@ class StatusLink : public EngineObserver {
   std::map<std::int64_t, Minute> minutes_;
   std::deque<nlohmann::json> room_lines_;
   std::deque<nlohmann::json> notes_;
+  nlohmann::json uncertain_ = nlohmann::json::array();
   std::uint64_t version_ = 0;
   TaskId publish_task_ = 0;
   TaskId tick_task_ = 0;

@@ -21,6 +21,10 @@ std::vector<Section> Sections() {
        {"id", "heard", "member", "kind", "argument", "outcome", "reason", "outcome_at", "run"},
        "SELECT id, heard, member, kind, argument, state, COALESCE(refused, reason), outcome_at, "
        "run FROM requests WHERE " + by_member + " AND (?2 IS NULL OR heard >= ?2) ORDER BY id"},
+      {"uncertain",
+       {"id", "heard", "member", "kind", "argument", "reason", "run"},
+       "SELECT id, heard, member, kind, argument, reason, run FROM requests "
+       "WHERE state = 'uncertain' AND " + by_member + " AND (?2 IS NULL OR heard >= ?2) ORDER BY id"},
       {"mails",
        {"sent", "recipient", "subject", "request", "run"},
        "SELECT sent, recipient, subject, request, run FROM mails WHERE "

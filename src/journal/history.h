@@ -15,7 +15,8 @@ struct HistoryFilter {
   std::optional<std::string> since;   // UTC, "2026-12-25" or "2026-12-25T08:00:00"
 };
 
-// What the journal holds, as sections of rows: "requests", "mails", "most_asked",
+// What the journal holds, as sections of rows: "requests", "uncertain" (the requests a
+// robot stopped while sending: sent or not, nobody knows), "mails", "most_asked",
 // "per_hour", "runs"; each an array of objects with the same keys in the same order.
 // Nothing (with `error`) when the database cannot be read.
 std::optional<nlohmann::ordered_json> ReadHistory(SqliteDb& db, const HistoryFilter& filter,

@@ -138,12 +138,12 @@ Leftovers Journal::TakeLeftovers() {
   // A run that ended recorded its queue as still queued: what is left queued or sending
   // is of runs that did not end (this one or one before that was never resumed).
   std::vector<SqlRow> requests;
-  Run("SELECT id, kind, member, argument, entry, state FROM requests "
+  Run("SELECT id, kind, member, argument, entry, state, heard FROM requests "
       "WHERE state IN ('queued','sending') ORDER BY id",
       {}, &requests);
   for (const SqlRow& row : requests) {
     LeftRequest request{AsInt(row[0]), AsText(row[1]), AsText(row[2]), AsText(row[3]),
-                        AsText(row[4])};
+                        AsText(row[4]), AsText(row[6])};
     (AsText(row[5]) == "sending" ? left.uncertain : left.queued).push_back(std::move(request));
   }
   const std::string now = Stamp();

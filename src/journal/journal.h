@@ -22,6 +22,7 @@ struct LeftRequest {
   std::string member;
   std::string argument;
   std::string entry;  // as its queue held it
+  std::string heard;  // UTC
 };
 
 // What the runs that did not end left behind, found at the start.

@@ -30,6 +30,11 @@ const std::string_view kStatusPageHtml = R"html(<!DOCTYPE html>
     <p class="legend"><span class="heard">heard</span> <span class="served">served</span>
       <span class="refused">refused</span></p>
   </section>
+  <section id="uncertain-section" class="uncertain" hidden>
+    <h2>Sent or not, unknown</h2>
+    <p>The robot stopped while sending these; they are not sent again.</p>
+    <table id="uncertain"><thead><tr><th>Heard</th><th>Member</th><th>Request</th><th>Asked for</th></tr></thead><tbody></tbody></table>
+  </section>
   <section class="queues">
     <div><h2>SEND queue</h2>
       <table id="send-queue"><thead><tr><th>#</th><th>Member</th><th>Mail</th><th>Subject</th></tr></thead><tbody></tbody></table></div>
@@ -136,6 +141,9 @@ const std::string_view kStatusPageScript = R"js('use strict';
     fillTable('send-queue', s.queues.send, ['place', 'member', 'number', 'subject']);
     fillTable('list-queue', s.queues.list, ['place', 'member']);
     fillTable('find-queue', s.queues.find, ['place', 'member', 'term']);
+    const uncertain = s.uncertain || [];
+    $('uncertain-section').hidden = uncertain.length === 0;
+    fillTable('uncertain', uncertain, ['heard', 'member', 'kind', 'argument']);
     fillList('room-lines', s.room_lines, (l) => clockText(l.t) + '  ' + l.who + ': ' + l.text);
     fillList('notes', s.notes, (n) => clockText(n.t) + '  ' + n.text);
     fillList('served', s.served, (x) => x);
@@ -201,6 +209,7 @@ table { border-collapse: collapse; width: 100%; }
 th, td { text-align: left; border-bottom: 1px solid #eaeef2; padding: .2em .4em; white-space: pre-wrap; }
 ol { margin: 0; padding-left: 1.4em; max-height: 16em; overflow: auto; white-space: pre-wrap; }
 canvas { width: 100%; max-width: 900px; }
+.uncertain { border-color: #bf8700; background: #fff8c5; }
 .legend .heard { color: #1f6feb; } .legend .served { color: #2da44e; } .legend .refused { color: #cf222e; }
 )css";
 
