@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Load on the status server during a real-time run of a busy room.
 
-Usage: bench/status_load.py [ZORV] [SECONDS] [POLLERS] [WATCHERS]   (defaults: build/zorv 30 200 50)
+Usage: bench/status_load.py [ZORV] [SECONDS] [POLLERS] [WATCHERS] [EVERY_MS]
+       (defaults: build/zorv 30 200 50 0; EVERY_MS > 0: each poller asks once every EVERY_MS,
+       as a page does, instead of back to back; the C++ clients only)
 
 POLLERS clients poll /api/state as fast as it answers and WATCHERS follow /api/events, for
 SECONDS of a run in which a member asks for a mail every second. Prints the latency of
@@ -34,11 +36,45 @@ def scenario(seconds):
     return "\n".join(lines) + "\n"
 
 
+def serve_times(events):
+    """Seconds from each member's request to the robot's line that it was sent, in order."""
+    asked, took = {}, []
+    with open(events) as f:
+        for line in f:
+            r = json.loads(line)
+            if r.get("type") != "room":
+                continue
+            if r["who"] != "ZorvBot" and r["text"].startswith("!ZorvBot send "):
+                asked.setdefault(r["who"].lower(), []).append(r["t"])
+            elif r["who"] == "ZorvBot" and r["text"].endswith(" sent check your box"):
+                who = r["text"].split(" ")[1]
+                if asked.get(who):
+                    took.append(r["t"] - asked[who].pop(0))
+    return took
+
+
+def compare_serving(zorv, path, events, work):
+    """The real-time run's serving against the same scenario in virtual time, whose times are
+    the robot's pauses and the simulated client's own latencies and nothing else."""
+    virtual = os.path.join(work, "virtual.jsonl")
+    subprocess.run([zorv, "simulate", path, "--quiet", "--events", virtual],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    real, ideal = serve_times(events), serve_times(virtual)
+    n = min(len(real), len(ideal))
+    if n == 0:
+        return
+    ratios = sorted(r / i for r, i in zip(real[:n], ideal[:n]) if i > 0)
+    print(f"serving under load: {sum(real[:n]) / n:.3f} s a request against {sum(ideal[:n]) / n:.3f} s "
+          f"in virtual time ({sum(real[:n]) / sum(ideal[:n]):.3f}x in all; per request "
+          f"median {ratios[len(ratios) // 2]:.3f}x, largest {ratios[-1]:.3f}x; {n} requests)")
+
+
 def main():
     zorv = sys.argv[1] if len(sys.argv) > 1 else "build/zorv"
     seconds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
     pollers = int(sys.argv[3]) if len(sys.argv) > 3 else 200
     watchers = int(sys.argv[4]) if len(sys.argv) > 4 else 50
+    every_ms = sys.argv[5] if len(sys.argv) > 5 else "0"
     work = tempfile.mkdtemp(prefix="zorv-load-")
     path = os.path.join(work, "busy.toml")
     events = os.path.join(work, "events.jsonl")
@@ -61,13 +97,14 @@ def main():
 
     native = os.path.join(os.path.dirname(os.path.abspath(zorv)), "zorv_status_load")
     if os.path.exists(native):
-        clients = subprocess.run([native, str(port), str(seconds), str(pollers), str(watchers)],
+        clients = subprocess.run(["nice", "-n", "10", native, str(port), str(seconds), str(pollers), str(watchers), every_ms],
                                  capture_output=True, text=True)
         robot.wait()
         print(clients.stdout.strip())
         with open(events) as f:
             print(f"records in the event stream: {sum(1 for _ in f)}")
         print(f"robot's peak memory: {int(robot.stderr.read().strip().splitlines()[-1]) / 1024:.1f} MB")
+        compare_serving(zorv, path, events, work)
         return
 
     stop = threading.Event()

@@ -4,7 +4,9 @@
 // Prints the answers a second, p50, p99 and the largest latency of /api/state, and the
 // records each watcher got.
 //
-// Usage: zorv_status_load PORT [SECONDS] [POLLERS] [WATCHERS]   (defaults: 30 200 50)
+// Usage: zorv_status_load PORT [SECONDS] [POLLERS] [WATCHERS] [EVERY_MS]
+//        (defaults: 30 200 50 0; EVERY_MS > 0: each poller asks once every EVERY_MS, as a
+//        page does, instead of back to back)
 #include <httplib.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
   const int pollers = argc > 3 ? std::atoi(argv[3]) : 200;
   const int watchers = argc > 4 ? std::atoi(argv[4]) : 50;
+  const int every_ms = argc > 5 ? std::atoi(argv[5]) : 0;
   using Clock = std::chrono::steady_clock;
   std::atomic<bool> stop = false;
   std::mutex mutex;
@@ -61,7 +64,13 @@ int main(int argc, char** argv) {
       client.set_keep_alive(true);
       std::vector<double> mine;
       int failed = 0;
+      // Pollers at a pace start spread over one period, as pages opened at random times.
+      auto next = Clock::now() + std::chrono::milliseconds(every_ms > 0 ? std::rand() % every_ms : 0);
       while (!stop) {
+        if (every_ms > 0) {
+          std::this_thread::sleep_until(next);
+          next += std::chrono::milliseconds(every_ms);
+        }
         const auto start = Clock::now();
         const httplib::Result got = client.Get("/api/state");
         if (!got || got->status != 200) {
@@ -85,6 +94,7 @@ int main(int argc, char** argv) {
                              : latencies[std::min(latencies.size() - 1,
                                                   static_cast<std::size_t>(q * latencies.size()))];
   };
+  if (every_ms > 0) std::printf("one poll every %d ms each: ", every_ms);
   std::printf("%d pollers: %zu answers in %d s (%.0f a second), p50 %.2f ms, p99 %.2f ms, "
               "max %.1f ms, %d failed\n",
               pollers, latencies.size(), seconds, latencies.size() / double(seconds), at(0.5),

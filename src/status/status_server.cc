@@ -1,7 +1,9 @@
 #include "status/status_server.h"
 
 #include <httplib.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <utility>
@@ -15,6 +17,32 @@ namespace {
 constexpr auto kWatcherWait = std::chrono::milliseconds(500);
 // A comment line this often keeps a quiet stream's connection alive through proxies.
 constexpr int kKeepAliveEveryWaits = 30;
+// Connections waiting to be accepted (the kernel caps it at net.core.somaxconn).
+constexpr int kListenBacklog = 1024;
+// Requests one kept-alive connection may make before the server closes it.
+constexpr std::size_t kKeepAliveRequests = 100000;
+
+// The server's threads run at a lower priority than the robot's loop: under a load of
+// hundreds of clients the loop still wakes at the end of each of its pauses.
+constexpr int kServerNice = 10;
+
+void LowerThisThread() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kServerNice); }
+
+// The library's thread pool, each connection's work at the server's priority.
+class LowPriorityPool : public httplib::TaskQueue {
+ public:
+  explicit LowPriorityPool(int threads) : pool_(static_cast<std::size_t>(threads)) {}
+  void enqueue(std::function<void()> fn) override {
+    pool_.enqueue([fn = std::move(fn)] {
+      LowerThisThread();
+      fn();
+    });
+  }
+  void shutdown() override { pool_.shutdown(); }
+
+ private:
+  httplib::ThreadPool pool_;
+};
 
 void SetCommonHeaders(httplib::Response& res) {
   res.set_header("Cache-Control", "no-store");
@@ -36,16 +64,22 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
   server_ = std::make_unique<httplib::Server>();
   httplib::Server& server = *server_;
   const int threads = options.threads;
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server.new_task_queue = [threads] { return new LowPriorityPool(threads); };
   // SO_REUSEADDR only: the library's SO_REUSEPORT would let a second program share the port.
-  server.set_socket_options([](int sock) {
+  // The socket is kept to widen its backlog once it listens.
+  int listening = -1;
+  server.set_socket_options([&listening](int sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    listening = sock;
   });
   // Small answers on kept-alive connections: Nagle's wait for the client's delayed ack
   // would add 40 ms to each.
   server.set_tcp_nodelay(true);
   server.set_keep_alive_timeout(2);
+  // A poller keeps its connection (and its thread) instead of connecting anew every fifth
+  // request; the pool has a thread for every connection allowed.
+  server.set_keep_alive_max_count(kKeepAliveRequests);
   server.set_read_timeout(5);
   server.set_write_timeout(5);
 
@@ -134,7 +168,13 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
     server_.reset();
     return false;
   }
-  listener_ = std::thread([&server] { server.listen_after_bind(); });
+  // The library listens with a backlog of 5: a burst of clients connecting at once would
+  // wait for the kernel's SYN retries (1 s, 3 s). Listening again only widens it.
+  if (listening >= 0) ::listen(listening, kListenBacklog);
+  listener_ = std::thread([&server] {
+    LowerThisThread();
+    server.listen_after_bind();
+  });
   // A stop before the listener runs would be lost, and the listener would never end.
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
