@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the journal costs: `zorv simulate` of a busy room's hour (26 members, a request every
-# 5 s, in turn a send, a list and a search), without and with --journal, best of N runs, on
+# 5 s, in turn a send, a list and a search), without and with --journal, best of N runs each, on
 # a data directory whose journal exists already (as a robot's does after its first run),
 # and once more for a quiet hour (no requests): what is left is the cost of the requests.
 # Usage: bench/journal_cost.sh [ZORV] [RUNS]
@@ -23,30 +23,32 @@ for n, at in enumerate(range(40, 3600, 5)):
     member = (member + 1) % 26
 open(sys.argv[1], "w").write("\n".join(lines) + "\n")
 PY
-best() {
+# Runs with and without the journal take turns, so that a machine busy with other work
+# slows both alike; the best of each is kept.
+best_pair() {
   local scenario=$1
-  shift
-  local best_ms=
-  rm -rf "$work/data" && mkdir "$work/data"
-  "$zorv" simulate "$scenario" --quiet --data-dir "$work/data" "$@" >/dev/null 2>&1
-  for _ in $(seq "$runs"); do
-    local start end ms
-    start=$(date +%s%N)
-    "$zorv" simulate "$scenario" --quiet --data-dir "$work/data" "$@" 2>/dev/null
-    end=$(date +%s%N)
-    ms=$(( (end - start) / 1000000 ))
-    if [ -z "$best_ms" ] || [ "$ms" -lt "$best_ms" ]; then best_ms=$ms; fi
-  done
-  echo "$best_ms"
+  rm -rf "$work/plain" "$work/journaled" && mkdir "$work/plain" "$work/journaled"
+  "$zorv" simulate "$scenario" --quiet --data-dir "$work/journaled" --journal >/dev/null 2>&1
+  python3 - "$zorv" "$scenario" "$work" "$runs" <<'TIMING'
+import subprocess, sys, time
+zorv, scenario, work, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+best = {"plain": None, "journaled": None}
+for _ in range(runs):
+    for name, extra in (("plain", []), ("journaled", ["--journal"])):
+        start = time.perf_counter()
+        subprocess.run([zorv, "simulate", scenario, "--quiet", "--data-dir", f"{work}/{name}"] + extra,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        ms = round((time.perf_counter() - start) * 1000)
+        best[name] = ms if best[name] is None else min(best[name], ms)
+print(best["plain"], best["journaled"])
+TIMING
 }
 sed '/^\[\[event\]\]$/,$d' "$work/busy.toml" > "$work/quiet.toml"
 printf '[[event]]\nat = 2\nclick = "Server.Picture16"\n[[event]]\nat = 30\nclick = "Server.Picture13"\n' \
   >> "$work/quiet.toml"
-without=$(best "$work/busy.toml")
-with=$(best "$work/busy.toml" --journal)
-requests=$(sqlite3 "$work/data/zorv.db" "SELECT COUNT(*) FROM requests WHERE run = (SELECT MAX(id) FROM runs)" 2>/dev/null || echo "?")
-quiet_without=$(best "$work/quiet.toml")
-quiet_with=$(best "$work/quiet.toml" --journal)
+read -r without with < <(best_pair "$work/busy.toml")
+requests=$(sqlite3 "$work/journaled/zorv.db" "SELECT COUNT(*) FROM requests WHERE run = (SELECT MAX(id) FROM runs)" 2>/dev/null || echo "?")
+read -r quiet_without quiet_with < <(best_pair "$work/quiet.toml")
 echo "busy room hour: ${without} ms without a journal, ${with} ms with --journal (${requests} requests a run)"
 echo "quiet hour:     ${quiet_without} ms without a journal, ${quiet_with} ms with --journal"
 python3 -c "print(f'journal cost: {($with - $without) / $without * 100:+.1f} % in all, '

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +89,8 @@ class JournalLink : public EngineObserver {
   std::int64_t IdOf(RequestKind kind, std::string_view entry, bool take);
   // The SEND whose Send was clicked, its entry and its member, until its outcome.
   std::int64_t sending_ = 0;
+  // Requests marked "sending" in this run, until their outcome.
+  std::set<std::int64_t> marked_;
   std::string sending_entry_;
   std::string sending_member_;
   TaskId flush_task_ = 0;

@@ -199,13 +199,13 @@ void Journal::Sending(const std::vector<std::int64_t>& requests) {
 }
 
 void Journal::Ended(std::int64_t request, const std::string& outcome, const std::string& reason,
-                    double t) {
+                    double t, bool was_sending) {
   if (request == 0) return;
   // One outcome per request, whatever is reported after it.
   Write("UPDATE requests SET state = ?, outcome_at = ?, outcome_t = ?, reason = ? "
         "WHERE id = ? AND state IN ('queued','sending')",
         {outcome, Stamp(), t, reason.empty() ? SqlValue(nullptr) : SqlValue(reason), request},
-        Commit::kNow);
+        was_sending ? Commit::kSoon : Commit::kNow);
 }
 
 void Journal::Requeued(std::int64_t request) {

@@ -35,12 +35,13 @@ struct Leftovers {
 
 // The robot's journal: DIR/zorv.db, SQLite in WAL mode. Every record the robot acts on
 // is committed before Heard(), Sending(), Ended(), Requeued() or ClearedLeftover()
-// returns: a request heard, a SEND about to be sent, an outcome. A commit reaches the
+// returns: a request heard, a mail about to be sent, an outcome. A commit reaches the
 // operating system, not the disk (synchronous=NORMAL): a killed robot loses nothing
-// committed, a power cut may lose the last commits. A mail the service accepted is
-// recorded after the fact and committed with the next record, at the run's end, or at
-// Flush() (which a real-time run calls within kCommitEvery of a record); a robot killed
-// before then loses that line of history, never a request or its outcome.
+// committed, a power cut may lose the last commits. Two records wait for the next commit,
+// the run's end or Flush() (which a real-time run calls within kCommitEvery of a record):
+// a mail the service accepted, and the outcome of a request marked "sending". A robot
+// killed before then loses that mail's line of history, or leaves that request uncertain
+// instead of served; it never loses a request, and never sends one again.
 // A journal that fails once (disk full, the file gone bad) stops journaling and says so
 // once through `on_failure`; the robot serves on.
 class Journal {
@@ -70,7 +71,10 @@ class Journal {
   // the list or of a search's results), marked so in one commit.
   void Sending(const std::vector<std::int64_t>& requests);
   // How a request ended: "served", "dead", "full", "dropped", "taken_back", "cleared".
-  void Ended(std::int64_t request, const std::string& outcome, const std::string& reason, double t);
+  // The outcome of a request marked "sending" may wait for the next commit: lost in a
+  // kill, the request is uncertain, and never sent again; any other is committed at once.
+  void Ended(std::int64_t request, const std::string& outcome, const std::string& reason, double t,
+             bool was_sending = false);
   // A request of an earlier run put back into this run's queue.
   void Requeued(std::int64_t request);
   // Leftovers of a run that did not end, not put back: cleared at this run's Start.

@@ -230,14 +230,14 @@ TEST_F(JournalLinkTest, AfterACrashResumePutsBackWhatWasQueuedInOrderAndServesIt
     auto first = Begin(kFourRequests);
     first->RunTo(31.0);  // Alice's mail is out; Bob, Carol and Dave wait
     ASSERT_EQ(MailsTo(*first), std::vector<std::string>{"Alice"});
-  }  // killed: Alice's outcome was committed as it came
+  }  // killed: Alice's outcome came after the last commit, her send mark before it
   auto second = Begin("", /*resume=*/true);
   // In their order: Bob's mail before Carol's, and Dave's list with the next mailing.
   second->RunTo(120);
   second->End();
   EXPECT_EQ(MailsTo(*second), (std::vector<std::string>{"Bob", "Carol"}));
-  // Alice's mail went out before the kill, and is not sent again.
-  EXPECT_EQ(States(), (std::vector<std::string>{"Alice served", "Bob served", "Carol served",
+  // Alice's mail went out before the kill, and is not sent again; whether it did is unknown.
+  EXPECT_EQ(States(), (std::vector<std::string>{"Alice uncertain", "Bob served", "Carol served",
                                                 "Dave served"}));
   const auto runs = Query("SELECT how FROM runs ORDER BY id");
   ASSERT_EQ(runs.size(), 2u);
@@ -255,7 +255,7 @@ TEST_F(JournalLinkTest, WithoutResumeStartClearsTheLeftoversAndTheJournalSaysSo)
   second->End();
   EXPECT_TRUE(second->robot().server.List3.items().empty());
   EXPECT_TRUE(MailsTo(*second).empty());
-  EXPECT_EQ(States(), (std::vector<std::string>{"Alice served", "Bob cleared", "Carol cleared",
+  EXPECT_EQ(States(), (std::vector<std::string>{"Alice uncertain", "Bob cleared", "Carol cleared",
                                                 "Dave cleared"}));
 }
 

@@ -78,7 +78,9 @@ class Finder {
       if (outcomes.size() > 1) {
         out_.push_back(fmt::format("request {} had {} outcomes across the robot's lives ({}, ...)",
                                    id, outcomes.size(), outcomes[0]));
-      } else if (journaled != outcomes[0]) {
+      } else if (journaled != outcomes[0] && journaled != "uncertain" && journaled != "sending") {
+        // An outcome after a "sending" mark may be lost with the robot: uncertain then (or
+        // still sending when no robot came after).
         out_.push_back(fmt::format("request {} ended {}, the journal says {}", id, outcomes[0],
                                    journaled));
       }
