@@ -41,6 +41,8 @@ int RunWatchers::Start(const StatusOptions& status, const JournalOptions& journa
     status_ = std::make_unique<StatusLink>(loop_, robot_);
     if (!status_->Start(status, err)) return 2;
     observers_.Add(status_.get());
+    // Before the journal opens: its notes (the uncertain requests) reach the page too.
+    WatchRecords();
 #else
     err << "zorv: this build has no status server\n";
     return 2;
@@ -60,8 +62,14 @@ int RunWatchers::Start(const StatusOptions& status, const JournalOptions& journa
 #endif
   }
   if (observers_.empty()) return 0;
-  attached_ = true;
+  WatchRecords();
   robot_.SetEngineObserver(&observers_);
+  return 0;
+}
+
+void RunWatchers::WatchRecords() {
+  if (attached_) return;
+  attached_ = true;
   recorder_.set_watcher([this](const sim::EventRecorder::Record& record) {
     static_cast<void>(record);
 #ifdef ZORV_HAVE_JOURNAL
@@ -71,7 +79,6 @@ int RunWatchers::Start(const StatusOptions& status, const JournalOptions& journa
     if (status_) status_->OnRecord(record);
 #endif
   });
-  return 0;
 }
 
 void RunWatchers::End(const std::string& how) {

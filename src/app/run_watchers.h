@@ -42,6 +42,8 @@ class RunWatchers {
   int status_port() const;
 
  private:
+  // Sends the event stream's records to the links (once).
+  void WatchRecords();
   void Detach();
 
   EventLoop& loop_;

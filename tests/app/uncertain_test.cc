@@ -71,7 +71,10 @@ TEST_F(UncertainTest, TheNextRobotSaysSoOnceAndShowsItOnItsStatusPage) {
   ASSERT_FALSE(loaded.error);
   RobotWorld run(std::move(*loaded.scenario), loop, settings, front_end);
   std::vector<std::string> notes;
-  front_end.on_note = [&notes](const std::string& text) { notes.push_back(text); };
+  front_end.on_note = [&](const std::string& text) {
+    notes.push_back(text);
+    run.world().recorder().Note(text);
+  };
   RunWatchers watchers(loop, run.robot(), run.world().recorder());
   StatusOptions status;
   status.address = "127.0.0.1:0";
@@ -88,7 +91,11 @@ TEST_F(UncertainTest, TheNextRobotSaysSoOnceAndShowsItOnItsStatusPage) {
   httplib::Client client("127.0.0.1", watchers.status_port());
   const httplib::Result got = client.Get("/api/state");
   ASSERT_TRUE(got && got->status == 200);
-  const nlohmann::json uncertain = nlohmann::json::parse(got->body)["uncertain"];
+  const nlohmann::json state = nlohmann::json::parse(got->body);
+  // The note is on the page as well.
+  ASSERT_FALSE(state["notes"].empty());
+  EXPECT_NE(state["notes"][0]["text"].get<std::string>().find("Bob (mail 0)"), std::string::npos);
+  const nlohmann::json uncertain = state["uncertain"];
   ASSERT_EQ(uncertain.size(), 1u) << uncertain.dump();
   EXPECT_EQ(uncertain[0]["member"], "Bob");
   EXPECT_EQ(uncertain[0]["kind"], "send");

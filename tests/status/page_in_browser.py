@@ -5,11 +5,12 @@ Usage: page_in_browser.py ZORV SCENARIO SCREENSHOT.png
 
 Runs the scenario in real time with the status server on, opens the page, and checks that
 a request shows in the queue within a second of its line reaching the page, that it leaves
-once served, and that subjects and room lines written as markup show as text and run
-nothing.
+once served, that subjects and room lines written as markup show as text and run
+nothing, and that a request an earlier robot left "sending" is listed as uncertain, as text.
 Leaves a screenshot of the busy page. Exits 77 (skipped) when there is no Chromium.
 """
 import base64
+import sqlite3
 import fcntl
 import json
 import os
@@ -25,6 +26,8 @@ SKIPPED = 77
 EVIL_MEMBER = "Mallory"
 EVIL_LINE = "Bob: <img src=x onerror=alert(1)> hello"
 EVIL_SUBJECT = "</td><script>window.hacked=1</script><b>bold</b>"
+# The member of the request an earlier robot was killed sending.
+UNCERTAIN_MEMBER = "<b>Eve</b>"
 
 # What the page shows, read in the page: the queue's rows, the room's lines, and any sign
 # of markup that became elements or script that ran.
@@ -33,6 +36,8 @@ PROBE = """JSON.stringify({
       (tr) => [...tr.cells].map((td) => td.textContent)),
   room: [...document.querySelectorAll('#room-lines li')].map((li) => li.textContent),
   served: [...document.querySelectorAll('#served li')].map((li) => li.textContent),
+  uncertain: document.getElementById('uncertain-section').hidden ? [] :
+      [...document.querySelectorAll('#uncertain tbody tr')].map((tr) => tr.cells[1].textContent),
   imgs: document.querySelectorAll('img').length,
   bolds: document.querySelectorAll('b').length - document.querySelectorAll('header b').length,
   scripts: document.querySelectorAll('script').length,
@@ -93,6 +98,18 @@ def wait_for_server(url, deadline):
     raise RuntimeError(f"no status server at {url}")
 
 
+def leave_uncertain(zorv, scenario, data_dir):
+    """A journal in `data_dir` whose last run did not end, killed while sending a mail."""
+    subprocess.run([zorv, "simulate", scenario, "--quiet", "--journal", "--data-dir", data_dir],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with sqlite3.connect(os.path.join(data_dir, "zorv.db")) as db:
+        run = db.execute("INSERT INTO runs (pid, command, started) VALUES (1, 'serve', "
+                         "'2026-12-25T08:00:00.000Z')").lastrowid
+        db.execute("INSERT INTO requests (run, last_run, kind, member, argument, entry, heard, "
+                   "state) VALUES (?, ?, 'send', ?, '0', ?, '2026-12-25T08:00:01.000Z', "
+                   "'sending')", (run, run, UNCERTAIN_MEMBER, UNCERTAIN_MEMBER + " - SEND 0"))
+
+
 def main():
     zorv, scenario, screenshot = sys.argv[1:4]
     browser = shutil.which("chromium") or shutil.which("chromium-browser")
@@ -102,8 +119,11 @@ def main():
 
     port = free_port()
     base = f"http://127.0.0.1:{port}"
+    data_dir = tempfile.mkdtemp(prefix="zorv-page-data-")
+    leave_uncertain(zorv, scenario, data_dir)
     robot = subprocess.Popen([zorv, "simulate", scenario, "--realtime", "--quiet",
-                              "--status", f"127.0.0.1:{port}"],
+                              "--status", f"127.0.0.1:{port}", "--data-dir", data_dir,
+                              "--resume"],
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     profile = tempfile.mkdtemp(prefix="zorv-chromium-")
     chrome = None
@@ -137,6 +157,7 @@ def main():
         tools.call("Page.navigate", {"url": base + "/"}, session=session)
 
         heard_at = queued_at = left_at = None
+        saw_uncertain = False
         saw_evil_line = False
         shot = False
         failures = []
@@ -168,10 +189,13 @@ def main():
                 left_at = now
             if any(EVIL_LINE in line for line in probe["room"]):
                 saw_evil_line = True
+            if UNCERTAIN_MEMBER in probe["uncertain"]:
+                saw_uncertain = True
             if probe["imgs"] or probe["bolds"] or probe["hacked"] or probe["scripts"] != 1:
                 failures.append(f"markup from the room became part of the page: {probe}")
                 break
-            if left_at is not None and any(EVIL_MEMBER in s for s in probe["served"]) and shot:
+            if (left_at is not None and any(EVIL_MEMBER in s for s in probe["served"]) and shot
+                    and saw_uncertain):
                 break
             time.sleep(0.05)
 
@@ -188,6 +212,8 @@ def main():
             failures.append("the room line written as markup never showed as text")
         if not shot:
             failures.append("no screenshot of a busy queue was taken")
+        if not saw_uncertain:
+            failures.append("the request left sending never showed as uncertain")
         for failure in failures:
             print("FAILED:", failure)
         if not failures:
@@ -201,6 +227,7 @@ def main():
         robot.kill()
         robot.wait()
         shutil.rmtree(profile, ignore_errors=True)
+        shutil.rmtree(data_dir, ignore_errors=True)
 
 
 if __name__ == "__main__":
