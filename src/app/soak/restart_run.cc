@@ -3,12 +3,10 @@
 #include <deque>
 #include <memory>
 #include <sstream>
-#include <system_error>
 
 #include "app/soak/restart_checks.h"
 #include "app/soak/restart_scenario.h"
 #include "app/soak/robot_life.h"
-#include "app/soak/scenario_toml.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
 #include "sim/scenario.h"
@@ -20,20 +18,13 @@ SeedResult RunRestartSeed(std::uint64_t seed, double duration, const std::filesy
   SeedResult result;
   result.seed = seed;
   const RestartPlan plan = MakeRestartPlan(seed, duration);
-  sim::ScenarioLoadResult loaded =
-      sim::LoadScenarioText(ScenarioToToml(plan.scenario), "seed-" + std::to_string(seed) + ".toml");
-  if (!loaded.scenario) {
-    result.violations.push_back("the scenario does not load: " + loaded.error->ToString());
-    return result;
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(scratch, ignored);
-  std::filesystem::create_directories(scratch, ignored);
+  std::optional<sim::Scenario> scenario = PrepareSeed(plan.scenario, scratch, result);
+  if (!scenario) return result;
 
   Settings settings;
   settings.data_dir = scratch.string();
   EventLoop loop(ClockKind::kVirtual, settings);
-  sim::SimWorld world(std::move(*loaded.scenario), loop, settings.private_room_link_prefix);
+  sim::SimWorld world(std::move(*scenario), loop, settings.private_room_link_prefix);
   RestartChecks checks;
   world.recorder().set_on_record(
       [&checks](const sim::EventRecorder::Record& record) { checks.OnRecord(record); });

@@ -295,10 +295,11 @@ void Soak::Report() {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   std::cout << fmt::format(
-      "{} seeds of {} virtual seconds in {:.1f} s ({:.1f} seeds/s), {} failing; liveness "
-      "checked in {} seeds\n",
-      done_, options_.duration, seconds, seconds > 0 ? static_cast<double>(done_) / seconds : 0.0,
-      failures_.size(), liveness_checked_);
+      "{} seeds of {} virtual seconds in {:.1f} s ({:.1f} seeds/s), {} failing; {}\n", done_,
+      options_.duration, seconds, seconds > 0 ? static_cast<double>(done_) / seconds : 0.0,
+      failures_.size(),
+      options_.restarts ? "the robot killed and started again in each"
+                        : fmt::format("liveness checked in {} seeds", liveness_checked_));
   int printed = 0;
   for (const auto& [seed, result] : failures_) {
     if (options_.restarts) {
@@ -343,27 +344,33 @@ int Soak::Run() {
 
 }  // namespace
 
-SeedResult RunSeed(std::uint64_t seed, double duration, const std::filesystem::path& scratch) {
-  SeedResult result;
-  result.seed = seed;
-  const SoakPlan plan = MakeSoakPlan(seed, duration);
-  // The run plays the scenario as written out, so that its replay is this run.
+std::optional<sim::Scenario> PrepareSeed(const sim::Scenario& scenario,
+                                         const std::filesystem::path& scratch, SeedResult& result) {
   sim::ScenarioLoadResult loaded =
-      sim::LoadScenarioText(ScenarioToToml(plan.scenario), fmt::format("seed-{}.toml", seed));
+      sim::LoadScenarioText(ScenarioToToml(scenario), fmt::format("seed-{}.toml", result.seed));
   if (!loaded.scenario) {
     result.violations.push_back("the scenario does not load: " + loaded.error->ToString());
-    return result;
+    return std::nullopt;
   }
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   std::filesystem::create_directories(scratch, ignored);
+  return std::move(*loaded.scenario);
+}
+
+SeedResult RunSeed(std::uint64_t seed, double duration, const std::filesystem::path& scratch) {
+  SeedResult result;
+  result.seed = seed;
+  const SoakPlan plan = MakeSoakPlan(seed, duration);
+  std::optional<sim::Scenario> scenario = PrepareSeed(plan.scenario, scratch, result);
+  if (!scenario) return result;
   if (!plan.data_dir_unwritable) MakeHostileFile(plan, scratch);
 
   Settings settings;
   settings.data_dir = DataDirFor(plan, scratch);
   EventLoop loop(ClockKind::kVirtual, settings);
   HeadlessFrontEnd front_end;
-  RobotWorld run(*loaded.scenario, loop, settings, front_end);
+  RobotWorld run(std::move(*scenario), loop, settings, front_end);
   SoakChecks checks(plan, run.robot(), run.world());
   run.world().recorder().set_on_record(
       [&checks](const sim::EventRecorder::Record& record) { checks.OnRecord(record); });

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/scenario.h"
+
 namespace zorv::soak {
 
 struct SoakOptions {
@@ -25,6 +27,12 @@ struct SeedResult {
   std::vector<std::string> violations;
   bool liveness_checked = false;
 };
+
+// A seed's scenario as its file reads it back (so that a replay is the very run), its
+// scratch folder made empty first; nothing, the reason added to `result`, when it does not
+// load.
+std::optional<sim::Scenario> PrepareSeed(const sim::Scenario& scenario,
+                                         const std::filesystem::path& scratch, SeedResult& result);
 
 // Runs one seed's scenario in this process, in virtual time, its working files in
 // `scratch` (made empty first).
