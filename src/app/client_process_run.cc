@@ -14,17 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/desktop_robot.h"
 #include "app/interrupt_watch.h"
 #include "app/operator_actions.h"
 #include "app/operator_recording.h"
 #include "app/robot_world.h"
 #include "app/state_dump.h"
-#include "client/desktop.h"
-#include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
-#include "platform/win32/win32_client_library.h"
-#include "platform/win32/win32_window_system.h"
 #include "robot/robot.h"
 #include "sim/event_recorder.h"
 #include "sim/scenario.h"
@@ -224,21 +221,15 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
 
   ClientProcess client;
   if (!client.Start(options, client_events)) return 1;
-  EventLoop loop(ClockKind::kSystem, settings);
-  win32::Win32WindowSystem windows(loop);
-  win32::Win32ClientLibrary library(windows);
-  HeadlessFrontEnd front_end;
-  sim::EventRecorder recorder([&loop] { return loop.NowSeconds(); });
+  DesktopRobot desktop(settings);
+  EventLoop& loop = desktop.loop();
+  Robot& robot = desktop.robot();
+  sim::EventRecorder& recorder = desktop.recorder();
   if (!options.quiet) {
     recorder.set_on_record([](const sim::EventRecorder::Record& record) {
       std::cout << sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
     });
   }
-  ReportToRecorder(front_end, recorder);
-  windows.set_on_note([&recorder](const std::string& text) { recorder.Note(text); });
-
-  Desktop desktop{loop, windows, library, front_end, settings};
-  Robot robot(desktop);
   ApplyRobotTable(robot, scenario.robot);
   if (!ScenarioTargetsExist(robot, scenario, std::cerr)) {
     client.End();

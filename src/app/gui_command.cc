@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/data_dir.h"
+#include "app/interrupt_watch.h"
 #include "app/output_paths.h"
 #include "app/robot_world.h"
 #include "app/run_outputs.h"
@@ -33,7 +34,6 @@ int RunGuiCommand(const GuiCommandOptions& options) {
     std::cerr << "zorv: " << *collision << "\n";
     return 2;
   }
-  RunOutputs outputs(options.events_path, options.state_path);
   std::optional<sim::Scenario> scenario = LoadScenarioOrReport(options.scenario_path, std::cerr);
   if (!scenario) return 2;
   if (options.seed) scenario->seed = *options.seed;
@@ -42,6 +42,8 @@ int RunGuiCommand(const GuiCommandOptions& options) {
     settings.data_dir = *options.data_dir;
     if (!MakeDataDir(*options.data_dir, std::cerr)) return 1;
   }
+  RunOutputs outputs(options.events_path, options.state_path);
+  if (!outputs.Open(std::cerr)) return 1;
   if (!gui::Session::CanOpen(std::cerr)) return 1;
 
   gui::Session session;
@@ -64,12 +66,17 @@ int RunGuiCommand(const GuiCommandOptions& options) {
     return failed;
   }
   run.PostStart();
+  InterruptWatch interrupt(loop);
   session.Run(loop);
-  // The program ends: by the robot's Exit or by the viewer's closing.
-  watchers.End(robot.ended() ? "exit" : "closed");
-  run.world().recorder().End("exit");
+  // The program ends: by the robot's Exit, by the viewer's closing or by a signal.
+  const std::string end_reason = interrupt.interrupted() ? interrupt.reason() : "exit";
+  watchers.End(interrupt.interrupted() ? end_reason : robot.ended() ? "exit" : "closed");
+  run.world().recorder().End(end_reason);
   session.Close();
-  return outputs.Finish(run.world().recorder(), robot, loop.NowSeconds(), "exit") ? 0 : 1;
+  if (!outputs.Finish(run.world().recorder(), robot, loop.NowSeconds(), end_reason, std::cerr)) {
+    return 1;
+  }
+  return interrupt.interrupted() ? interrupt.exit_code() : 0;
 }
 
 }  // namespace zorv

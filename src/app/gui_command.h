@@ -26,9 +26,11 @@ struct GuiCommandOptions {
 // windows on the desktop, and the viewer and the client's screen beside them, until the
 // robot exits or the viewer is closed (the scenario's duration does not end it). Scripted
 // operator actions never wait for a person. Leaves the event stream, the state dump and the
-// summary line as `zorv simulate` does (the run ends by "exit"). Returns the exit code: 0;
-// 2 for a bad scenario or one file named for both outputs; 1 when there is no display, the
-// data directory cannot be made or an output cannot be written.
+// summary line as `zorv simulate` does (the run ends by "exit", or by the signal when SIGINT
+// or SIGTERM ends it). Returns the exit code: 0; 2 for a bad scenario or one file named for
+// both outputs; 1 when there is no display, the data directory cannot be made or an output
+// cannot be written (told before the run starts, with the system's reason); 130 or 143
+// after SIGINT or SIGTERM, the outputs written whole.
 int RunGuiCommand(const GuiCommandOptions& options);
 
 // The robot's forms that have windows on the desktop: all but the hidden carrier of the

@@ -16,6 +16,7 @@
 #include "app/front_end_program.h"
 #include "app/scenario_folders.h"
 #include "app/history_command.h"
+#include "app/serve_command.h"
 #include "app/simulation_run.h"
 #include "app/status_options.h"
 #ifndef _WIN32
@@ -88,6 +89,37 @@ int main(int argc, char** argv) {
   zorv::AddStatusOptions(*demo, demo_options.status);
   zorv::AddJournalOptions(*demo, demo_options.journal);
 
+  zorv::ServeOptions serve_options;
+  CLI::App* serve = app.add_subcommand(
+      "serve", "Serve the chat client on the desktop in real time, until Exit, SIGINT or SIGTERM");
+#ifdef _WIN32
+  serve->footer("Serves whatever chat client runs on the desktop, and waits for one while "
+                "there is none.");
+#else
+  serve->add_option("scenario", serve_options.scenario_path,
+                    "The simulated client's scenario (TOML), or the name of a bundled one: only "
+                    "the Windows build serves a client of its own")
+      ->required();
+  serve->add_option("--seed", serve_options.seed,
+                    "Seed of the client's latencies (overrides the file)")
+      ->check(zorv::WholeNumberIn(0, 0x7FFF'FFFF'FFFF'FFFFLL));
+#endif
+  serve->add_flag("--start", serve_options.start,
+                  "Once the client is signed on: Get Mail, then Start");
+  serve->add_option("--config", serve_options.config_path,
+                    "The operator's presets (TOML): [robot], list timing, mail source, "
+                    "notification, [texts], resume");
+  serve->add_option("--events", serve_options.events_path,
+                    "Write the event stream (JSON Lines) here");
+  serve->add_option("--state", serve_options.state_path,
+                    "Write the state dump (JSON) here at the end");
+  serve->add_option("--data-dir", serve_options.data_dir,
+                    "Where the robot's working files and its journal (zorv.db) go");
+  serve->add_flag("--quiet", serve_options.quiet, "Print no transcript");
+  zorv::AddStatusOptions(*serve, serve_options.status);
+  serve->add_flag("--resume", serve_options.resume,
+                  "Put back at Start what a run that did not end left queued");
+
   CLI::App* list_scenarios =
       app.add_subcommand("list-scenarios", "List the bundled scenarios `simulate` runs by name");
 
@@ -150,6 +182,7 @@ int main(int argc, char** argv) {
   const bool terminal = isatty(STDERR_FILENO) != 0;
   simulate_options.progress = terminal;
   demo_options.progress = terminal;
+  serve_options.progress = terminal;
 #ifdef ZORV_HAVE_JOURNAL
   if (*history) return zorv::RunHistory(history_options, std::cout, std::cerr);
 #endif
@@ -157,6 +190,14 @@ int main(int argc, char** argv) {
     simulate_options.scenario_path = zorv::ResolveScenarioArgument(
         zorv::ExecutablePath(argv[0]), simulate_options.scenario_path, zorv::BundledScenarioFolders());
     return zorv::RunSimulation(simulate_options);
+  }
+  if (*serve) {
+    if (!serve_options.scenario_path.empty()) {
+      serve_options.scenario_path = zorv::ResolveScenarioArgument(
+          zorv::ExecutablePath(argv[0]), serve_options.scenario_path,
+          zorv::BundledScenarioFolders());
+    }
+    return zorv::RunServe(serve_options);
   }
   if (*demo) {
     demo_options.scenario_path = DemoScenarioPath(argv[0]);

@@ -1,12 +1,9 @@
 #include "app/simulation_run.h"
 
-#include <cerrno>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -17,9 +14,9 @@
 #include "app/progress_line.h"
 #include "app/interrupt_watch.h"
 #include "app/robot_world.h"
-#include "app/run_summary.h"
-#include "app/state_dump.h"
+#include "app/run_outputs.h"
 #include "app/run_watchers.h"
+#include "app/serve_start.h"
 #include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -29,31 +26,6 @@
 
 namespace zorv {
 namespace {
-
-void CannotWrite(const std::string& what, const std::string& path, int error) {
-  std::cerr << "zorv: cannot write the " << what << " to " << path << ": "
-            << (error != 0 ? std::generic_category().message(error) : "a write error") << "\n";
-}
-
-// An output file, opened before the run starts: a path that cannot be written is told at
-// once, with the system's reason, instead of after the whole run.
-bool OpenOutput(std::ofstream& out, const std::string& path, const std::string& what) {
-  errno = 0;
-  out.open(path, std::ios::binary | std::ios::trunc);
-  if (out) return true;
-  CannotWrite(what, path, errno);
-  return false;
-}
-
-// Closes an output at the end; false, having said why, when what was written did not all
-// reach the file (the close flushes: a full disk shows only there).
-bool CloseOutput(std::ofstream& out, const std::string& path, const std::string& what) {
-  errno = 0;
-  out.close();
-  if (out) return true;
-  CannotWrite(what, path, errno);
-  return false;
-}
 
 // Requests waiting: SENDs, lists and searches.
 int QueuedRequests(Robot& robot) {
@@ -84,12 +56,8 @@ int RunSimulation(const SimulationOptions& options) {
     settings.data_dir = *options.data_dir;
     if (!MakeDataDir(*options.data_dir, std::cerr)) return 1;
   }
-  std::ofstream events_out;
-  std::ofstream state_out;
-  if (options.events_path && !OpenOutput(events_out, *options.events_path, "event stream")) {
-    return 1;
-  }
-  if (options.state_path && !OpenOutput(state_out, *options.state_path, "state dump")) return 1;
+  RunOutputs outputs(options.events_path, options.state_path);
+  if (!outputs.Open(std::cerr)) return 1;
 
   EventLoop loop(options.realtime ? ClockKind::kSystem : ClockKind::kVirtual, settings);
   HeadlessFrontEnd front_end;
@@ -98,14 +66,13 @@ int RunSimulation(const SimulationOptions& options) {
   if (!ScenarioTargetsExist(run.robot(), run.world().scenario(), std::cerr)) return 2;
   sim::SimWorld& world = run.world();
   Robot& robot = run.robot();
-  RunSummary summary;
   std::optional<ProgressLine> progress;
   if (options.progress && !options.quiet) progress.emplace(std::cerr, duration);
   const auto show_progress = [&](double seconds) {
-    if (progress) progress->Show(seconds, summary.served(), QueuedRequests(robot));
+    if (progress) progress->Show(seconds, outputs.summary().served(), QueuedRequests(robot));
   };
   world.recorder().set_on_record([&](const sim::EventRecorder::Record& record) {
-    summary.Add(record);
+    outputs.Count(record);
     if (!options.quiet) {
       if (progress) progress->Clear();
       std::cout << sim::EventRecorder::FormatReadable(record) << "\n" << std::flush;
@@ -121,12 +88,23 @@ int RunSimulation(const SimulationOptions& options) {
   }
   ReportToRecorder(front_end, world.recorder());
   // The event stream goes to its file as it is made; nothing of the run is kept for later.
-  if (options.events_path) world.recorder().StreamTo(&events_out);
+  outputs.StartStream(world.recorder());
   world.KeepHistory(false);
   RunWatchers watchers(loop, robot, world.recorder());
+  const std::string command = (options.serve ? "serve " : "simulate ") + options.scenario_path;
   if (const int failed = watchers.Start(options.status, options.journal, settings.data_dir,
-                                        "simulate " + options.scenario_path, std::cerr)) {
+                                        command, std::cerr)) {
     return failed;
+  }
+  std::optional<ServeStart> serve_start;
+  if (options.serve) {
+    serve_start.emplace(loop, robot, world.recorder(),
+                        options.serve->start ? ServeStart::Serving::kStart
+                                             : ServeStart::Serving::kWait);
+    run.on_loaded = [&] {
+      ApplyOperatorPresets(robot, options.serve->presets);
+      serve_start->Begin();
+    };
   }
   run.PostStart();
   InterruptWatch interrupt(loop);
@@ -143,18 +121,10 @@ int RunSimulation(const SimulationOptions& options) {
   world.recorder().set_on_record({});
   if (options.trace) std::cout << world.window_system().DumpTree();
 
-  bool written = true;
-  if (options.events_path) {
-    world.recorder().StreamTo(nullptr);
-    written &= CloseOutput(events_out, *options.events_path, "event stream");
+  serve_start.reset();
+  if (!outputs.Finish(world.recorder(), robot, loop.NowSeconds(), end_reason, std::cerr)) {
+    return 1;
   }
-  if (options.state_path) {
-    WriteRobotState(robot, state_out);
-    state_out << "\n";
-    written &= CloseOutput(state_out, *options.state_path, "state dump");
-  }
-  std::cerr << summary.Format(loop.NowSeconds(), end_reason) << "\n";
-  if (!written) return 1;
   return interrupt.interrupted() ? interrupt.exit_code() : 0;
 }
 

@@ -42,11 +42,13 @@ class ScenarioReader : public TomlReader {
   // A number of seconds from 0 to the longest run.
   bool Seconds(const toml::node& node, const std::string& key, double* out,
                std::string_view expected);
+  // A [robot] table: the extras beyond the robot's own behaviour (also an operator's
+  // presets file has one).
+  bool ReadRobot(const TomlTable& t, ScenarioRobot* robot);
 
  private:
   bool ReadRun(const TomlTable& t, Scenario* scenario);
   bool ReadClient(const TomlTable& t, ScenarioClient* client);
-  bool ReadRobot(const TomlTable& t, ScenarioRobot* robot);
   bool ReadLatency(const toml::node& node, const std::string& key, ScenarioClient* client);
   bool ReadSpikes(const toml::node& node, const std::string& key, ScenarioClient* client);
   bool ReadNeverOpens(const toml::node& node, const std::string& key, ScenarioClient* client);
