@@ -94,8 +94,10 @@ int main(int argc, char** argv) {
       "serve", "Serve the chat client on the desktop in real time, until Exit, SIGINT or SIGTERM");
 #ifdef _WIN32
   serve->footer("Serves whatever chat client runs on the desktop, and waits for one while "
-                "there is none.");
+                "there is none. This build has no status page and no journal.");
 #else
+  serve->footer("The status page is on 127.0.0.1:8470 unless --status says otherwise; the "
+                "journal DATA_DIR/zorv.db is always kept.");
   serve->add_option("scenario", serve_options.scenario_path,
                     "The simulated client's scenario (TOML), or the name of a bundled one: only "
                     "the Windows build serves a client of its own")

@@ -43,21 +43,35 @@ int ReadLines(const std::string& path) {
 
 TEST(InterruptTest, ARealTimeRunEndsWellOnSignal) {
   struct Case {
+    std::vector<std::string> command;
     int signal;
     const char* reason;
     int exit_code;
   };
-  for (const Case& c : {Case{SIGINT, "SIGINT", 130}, Case{SIGTERM, "SIGTERM", 143}}) {
+  const std::string demo = ZORV_SOURCE_DIR "/scenarios/demo.toml";
+  const Case cases[] = {
+      {{"simulate", demo, "--realtime"}, SIGINT, "SIGINT", 130},
+      {{"simulate", demo, "--realtime"}, SIGTERM, "SIGTERM", 143},
+      // serve also keeps its journal: it is ended as well.
+      {{"serve", demo, "--start", "--status", "off"}, SIGINT, "SIGINT", 130},
+      {{"serve", demo, "--status", "off"}, SIGTERM, "SIGTERM", 143},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command[0] + " " + c.reason);
     const std::filesystem::path dir = test::ScratchDir("zorv-interrupt");
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string events = (dir / "events.jsonl").string();
     const std::string state = (dir / "state.json").string();
     const std::string err = (dir / "err.txt").string();
     const std::string out = (dir / "out.txt").string();
-    std::vector<std::string> args = {ZORV_BINARY, "simulate",
-                                     ZORV_SOURCE_DIR "/scenarios/demo.toml", "--realtime",
-                                     "--data-dir", (dir / "data").string(),
-                                     "--events", events, "--state", state};
+    std::vector<std::string> args = {ZORV_BINARY};
+    args.insert(args.end(), c.command.begin(), c.command.end());
+    for (const std::string& arg : {std::string("--data-dir"), (dir / "data").string(),
+                                   std::string("--events"), events, std::string("--state"),
+                                   state}) {
+      args.push_back(arg);
+    }
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
