@@ -74,7 +74,11 @@ wineserver -k 2>/dev/null || true
 #    mails, refusals and instant messages of its in-process run (compare_events.py);
 #  - the client process of tests/win32/client_faults.toml dies, or stops answering, while
 #    the robot forwards a mail (ZORV_CLIENT_FAULT): the robot must run to the end with one
-#    note, on time and with a well-formed event stream (check_client_fault.py says what).
+#    note, on time and with a well-formed event stream (check_client_fault.py says what);
+#  - zorv-client.exe tests/win32/serve_attach.toml started on its own, then `zorv.exe serve
+#    --start` a few seconds later: the robot finds the running client, gets the mail, starts
+#    and serves the members' requests; SIGINT ends it once the client has ended
+#    (check_serve.py says what).
 # ZORV_WIN32_E2E=0 leaves them out.
 if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
   e2e_dir="$root/$build_dir/e2e"
@@ -109,12 +113,35 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
     python3 tests/win32/check_client_fault.py "$kind" "$at" tests/win32/client_faults.toml \
       "$e2e_dir/fault-$kind.jsonl" && [ "$status" -eq 0 ]
   }
+  serve_attach() {
+    local scenario=tests/win32/serve_attach.toml status=0
+    rm -rf "$e2e_dir/serve.data" "$e2e_dir/serve.client.jsonl" "$e2e_dir/serve.robot.jsonl"
+    timeout -k 10 120 wine "$build_dir/zorv-client.exe" "$scenario" --quiet \
+      --events "$e2e_dir/serve.client.jsonl" >"$e2e_dir/serve.client.log" 2>&1 &
+    local client=$!
+    sleep 4
+    timeout -s INT -k 10 150 wine "$build_dir/zorv.exe" serve --start --quiet \
+      --data-dir "$e2e_dir/serve.data" --events "$e2e_dir/serve.robot.jsonl" \
+      >"$e2e_dir/serve.robot.log" 2>&1 &
+    local robot=$!
+    wait "$client" || true
+    sleep 1
+    kill -INT "$robot" 2>/dev/null || true
+    wait "$robot" || status=$?
+    if [ "$status" -ne 130 ]; then
+      echo "zorv.exe serve ended with status $status, not 130 (SIGINT)"
+      cat "$e2e_dir/serve.robot.log"
+    fi
+    python3 tests/win32/check_serve.py "$scenario" "$e2e_dir/serve.client.jsonl" \
+      "$e2e_dir/serve.robot.jsonl" && [ "$status" -eq 130 ]
+  }
   # name, then the command that checks it.
   checks=("demo:compare_scenario demo 600" "operator_tour:compare_scenario operator_tour 600"
     "room_buster:compare_scenario room_buster 400"
     "long_texts:compare_scenario long_texts 300 tests/win32/long_texts.toml"
     "client-exit:check_fault exit"
-    "client-hang:check_fault hang")
+    "client-hang:check_fault hang"
+    "serve-attach:serve_attach")
   names=()
   pids=()
   started=$SECONDS

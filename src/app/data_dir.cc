@@ -16,6 +16,12 @@ bool MakeDataDir(const std::string& dir, std::ostream& err) {
   return false;
 }
 
+bool UseDataDir(Settings& settings, const std::optional<std::string>& dir, std::ostream& err) {
+  if (!dir) return true;
+  settings.data_dir = *dir;
+  return MakeDataDir(*dir, err);
+}
+
 TemporaryDataDir::TemporaryDataDir(const std::string& prefix, std::ostream& err) {
   std::error_code error;
   const std::filesystem::path temp = std::filesystem::temp_directory_path(error);

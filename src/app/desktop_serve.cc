@@ -28,10 +28,7 @@ int RunDesktopServe(const ServeOptions& options, const OperatorPresets& presets)
     return 2;
   }
   Settings settings;
-  if (options.data_dir) {
-    settings.data_dir = *options.data_dir;
-    if (!MakeDataDir(*options.data_dir, std::cerr)) return 1;
-  }
+  if (!UseDataDir(settings, options.data_dir, std::cerr)) return 1;
   RunOutputs outputs(options.events_path, options.state_path);
   if (!outputs.Open(std::cerr)) return 1;
 

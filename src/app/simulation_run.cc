@@ -52,10 +52,7 @@ int RunSimulation(const SimulationOptions& options) {
   if (options.seed) scenario.seed = *options.seed;
 
   Settings settings;
-  if (options.data_dir) {
-    settings.data_dir = *options.data_dir;
-    if (!MakeDataDir(*options.data_dir, std::cerr)) return 1;
-  }
+  if (!UseDataDir(settings, options.data_dir, std::cerr)) return 1;
   RunOutputs outputs(options.events_path, options.state_path);
   if (!outputs.Open(std::cerr)) return 1;
 

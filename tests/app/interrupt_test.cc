@@ -16,6 +16,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "support/event_stream.h"
 #include "support/scratch_dir.h"
 
 extern char** environ;
@@ -24,15 +25,6 @@ namespace zorv {
 namespace {
 
 #ifdef ZORV_BINARY
-
-std::vector<nlohmann::json> ReadStream(const std::filesystem::path& path) {
-  std::vector<nlohmann::json> records;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    records.push_back(nlohmann::json::parse(line, nullptr, false));
-  }
-  return records;
-}
 
 int ReadLines(const std::string& path) {
   std::ifstream in(path);
@@ -93,7 +85,7 @@ TEST(InterruptTest, ARealTimeRunEndsWellOnSignal) {
     ASSERT_TRUE(WIFEXITED(status)) << c.reason;
     EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
 
-    const std::vector<nlohmann::json> records = ReadStream(events);
+    const std::vector<nlohmann::json> records = test::ReadStream(events);
     ASSERT_GE(records.size(), 3u) << c.reason;
     for (const nlohmann::json& record : records) {
       ASSERT_TRUE(record.is_object() && record["t"].is_number() && record["type"].is_string());

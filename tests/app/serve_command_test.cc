@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/event_stream.h"
 #include "support/scratch_dir.h"
 #include "support/zorv_command.h"
 
@@ -51,15 +52,6 @@ TEST(ServeOptionsTest, StatusPageAndJournalByDefault) {
 
 #ifdef ZORV_BINARY
 
-std::vector<nlohmann::json> ReadStream(const std::filesystem::path& path) {
-  std::vector<nlohmann::json> records;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    records.push_back(nlohmann::json::parse(line, nullptr, false));
-  }
-  return records;
-}
-
 class ServeCommandTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = test::EmptyScratchDir("zorv-serve-"); }
@@ -99,7 +91,7 @@ say = "!ZorvBot send 1"
       dir_);
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
-  const std::vector<nlohmann::json> records = ReadStream(dir_ / "events.jsonl");
+  const std::vector<nlohmann::json> records = test::ReadStream(dir_ / "events.jsonl");
   std::vector<std::string> clicks;
   std::vector<std::string> robot_lines;
   std::vector<nlohmann::json> mails;
@@ -135,7 +127,7 @@ TEST_F(ServeCommandTest, WaitsForAClientWithOneNote) {
       "serve empty.toml --status off --data-dir data --events events.jsonl --quiet", dir_);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   int waiting_notes = 0;
-  for (const nlohmann::json& record : ReadStream(dir_ / "events.jsonl")) {
+  for (const nlohmann::json& record : test::ReadStream(dir_ / "events.jsonl")) {
     EXPECT_NE(record["type"], "operator");
     if (record["type"] == "note" &&
         record["text"] == "No chat client is signed on yet: waiting for one.") {
