@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/data_dir.h"
 #include "app/desktop_robot.h"
@@ -17,6 +18,26 @@
 
 #ifdef _WIN32
 namespace zorv {
+namespace {
+
+// The summary's counts of requests come from the engine's outcomes: the mails are the
+// client's records, in its own process.
+class OutcomeCount : public EngineObserver {
+ public:
+  explicit OutcomeCount(RunOutputs& outputs) : outputs_(outputs) {}
+  void RequestHeard(RequestKind, std::string_view, std::string_view, std::string_view) override {}
+  void SendClicking(std::string_view) override {}
+  void RequestEnded(RequestKind kind, std::string_view, RequestEnd end,
+                    std::string_view) override {
+    outputs_.CountOutcome(kind, end);
+  }
+  void RunBegun() override {}
+
+ private:
+  RunOutputs& outputs_;
+};
+
+}  // namespace
 
 int RunDesktopServe(const ServeOptions& options, const OperatorPresets& presets) {
   SimulationOptions paths;  // the outputs are checked as a simulation's are
@@ -52,6 +73,11 @@ int RunDesktopServe(const ServeOptions& options, const OperatorPresets& presets)
           watchers.Start(options.status, journal, settings.data_dir, "serve", std::cerr)) {
     return failed;
   }
+  OutcomeCount outcomes(outputs);
+  if (robot.engine_observer() == nullptr) {
+    outputs.CountOnlyNotes();
+    robot.SetEngineObserver(&outcomes);
+  }
   ServeStart serve_start(loop, robot, recorder,
                          options.start ? ServeStart::Serving::kStart : ServeStart::Serving::kWait);
   loop.PostTask(Duration::zero(), [&] {
@@ -64,6 +90,7 @@ int RunDesktopServe(const ServeOptions& options, const OperatorPresets& presets)
   const std::string end_reason = interrupt.interrupted() ? interrupt.reason() : "exit";
   recorder.End(end_reason);
   watchers.End(end_reason);
+  if (robot.engine_observer() == &outcomes) robot.SetEngineObserver(nullptr);
   if (!outputs.Finish(recorder, robot, loop.NowSeconds(), end_reason, std::cerr)) return 1;
   return interrupt.interrupted() ? interrupt.exit_code() : 0;
 }

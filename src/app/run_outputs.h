@@ -28,6 +28,10 @@ class RunOutputs {
   void StartStream(sim::EventRecorder& recorder);
   // Counts a record for the summary.
   void Count(const sim::EventRecorder::Record& record) { summary_.Add(record); }
+  // The summary of a run whose service's records are another process's: RunSummary's
+  // AddOutcome and CountOnlyNotes.
+  void CountOutcome(RequestKind kind, RequestEnd end) { summary_.AddOutcome(kind, end); }
+  void CountOnlyNotes() { summary_.CountOnlyNotes(); }
   const RunSummary& summary() const { return summary_; }
 
   // After the end record: closes the event stream, writes the state dump of `robot` and

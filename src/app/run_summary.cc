@@ -7,6 +7,7 @@ namespace zorv {
 void RunSummary::Add(const sim::EventRecorder::Record& record) {
   const nlohmann::json& event = record.event;
   const std::string type = event.value("type", "");
+  if (only_notes_ && type != "note") return;
   if (type == "mail") {
     if (event.value("via", "") == "forward") {
       ++served_;
@@ -22,6 +23,17 @@ void RunSummary::Add(const sim::EventRecorder::Record& record) {
     ++(event.value("reason", "") == "mailbox full" ? full_ : dead_);
   } else if (type == "note") {
     ++notes_;
+  }
+}
+
+void RunSummary::AddOutcome(RequestKind kind, RequestEnd end) {
+  if (end == RequestEnd::kFull) {
+    ++full_;
+  } else if (end == RequestEnd::kDead) {
+    ++dead_;
+  } else if (end == RequestEnd::kServed) {
+    ++(kind == RequestKind::kSend ? served_ : kind == RequestKind::kList ? lists_mailed_
+                                                                         : searches_mailed_);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "robot/robot.h"  // the engine's outcomes
 #include "sim/event_recorder.h"
 
 namespace zorv {
@@ -12,6 +13,11 @@ namespace zorv {
 class RunSummary {
  public:
   void Add(const sim::EventRecorder::Record& record);
+  // Where the service's records are another process's (a client on the desktop), the
+  // requests are counted from the engine's outcomes instead, and only notes from Add():
+  // a SEND served, dead or full; a list or a search mailed to its member.
+  void AddOutcome(RequestKind kind, RequestEnd end);
+  void CountOnlyNotes() { only_notes_ = true; }
 
   int served() const { return served_; }
   int dead() const { return dead_; }
@@ -32,6 +38,7 @@ class RunSummary {
   int lists_mailed_ = 0;
   int searches_mailed_ = 0;
   int notes_ = 0;
+  bool only_notes_ = false;
 };
 
 }  // namespace zorv

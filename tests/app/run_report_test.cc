@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/progress_line.h"
+#include "app/run_summary.h"
 #include "app/simulation_run.h"
 #include "support/scratch_dir.h"
 
@@ -142,6 +143,26 @@ TEST_F(SimulationReportTest, ProgressLineLeavesTheTranscriptAsItIs) {
   EXPECT_EQ(shown.err.substr(summary - 4, 4), "\r\x1b[K") << "the line is gone before it";
   EXPECT_EQ(Run("demo.toml", true, true).err.find('\r'), std::string::npos)
       << "--quiet shows no progress";
+}
+
+// A robot whose client is another process counts the requests from the engine's outcomes,
+// and takes only the notes from its own records.
+TEST(RunSummaryTest, OutcomesCountWhereTheMailsAreAnotherProcesssRecords) {
+  RunSummary summary;
+  summary.CountOnlyNotes();
+  const std::pair<RequestKind, RequestEnd> outcomes[] = {
+      {RequestKind::kSend, RequestEnd::kServed}, {RequestKind::kSend, RequestEnd::kServed},
+      {RequestKind::kSend, RequestEnd::kDead},   {RequestKind::kSend, RequestEnd::kFull},
+      {RequestKind::kList, RequestEnd::kServed}, {RequestKind::kFind, RequestEnd::kServed},
+      {RequestKind::kSend, RequestEnd::kCleared}, {RequestKind::kFind, RequestEnd::kTakenBack},
+  };
+  for (const auto& [kind, end] : outcomes) summary.AddOutcome(kind, end);
+  const auto record = [](nlohmann::json event) { return sim::EventRecorder::Record{1.0, event}; };
+  summary.Add(record({{"type", "mail"}, {"via", "forward"}}));
+  summary.Add(record({{"type", "note"}, {"text", "No chat client is signed on yet."}}));
+  EXPECT_EQ(summary.Format(9.0, "SIGINT"),
+            "Run ended by SIGINT at 9.0 s: served 2, refused 2 (dead 1, full 1), lists mailed 1, "
+            "searches mailed 1, notes 1");
 }
 
 TEST(ProgressLineTest, RedrawsInPlaceAtMostEveryTenthOfASecond) {
