@@ -115,8 +115,12 @@ int main(int argc, char** argv) {
                     "Write the event stream (JSON Lines) here");
   serve->add_option("--state", serve_options.state_path,
                     "Write the state dump (JSON) here at the end");
+#ifdef ZORV_HAVE_JOURNAL
   serve->add_option("--data-dir", serve_options.data_dir,
                     "Where the robot's working files and its journal (zorv.db) go");
+#else
+  serve->add_option("--data-dir", serve_options.data_dir, "Where the robot's working files go");
+#endif
   serve->add_flag("--quiet", serve_options.quiet, "Print no transcript");
   zorv::AddStatusOptions(*serve, serve_options.status);
   serve->add_flag("--resume", serve_options.resume,
