@@ -14,11 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/data_dir.h"
 #include "app/desktop_robot.h"
 #include "app/interrupt_watch.h"
 #include "app/operator_actions.h"
 #include "app/operator_recording.h"
 #include "app/robot_world.h"
+#include "app/run_outputs.h"
 #include "app/state_dump.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
@@ -211,10 +213,12 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
   sim::Scenario scenario = std::move(*loaded);
   if (options.seed) scenario.seed = *options.seed;
   Settings settings;
-  if (options.data_dir) {
-    settings.data_dir = *options.data_dir;
-    std::error_code error;
-    std::filesystem::create_directories(settings.data_dir, error);
+  if (!UseDataDir(settings, options.data_dir, std::cerr)) return 1;
+  {
+    // An output that cannot be written is told before the client starts; the files are
+    // written whole at the end (the event stream merged from both processes').
+    RunOutputs outputs(options.events_path, options.state_path);
+    if (!outputs.Open(std::cerr)) return 1;
   }
   std::optional<std::string> client_events;
   if (options.events_path) client_events = *options.events_path + ".client";
