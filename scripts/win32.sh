@@ -78,7 +78,8 @@ wineserver -k 2>/dev/null || true
 #  - zorv-client.exe tests/win32/serve_attach.toml started on its own, then `zorv.exe serve
 #    --start` a few seconds later: the robot finds the running client, gets the mail, starts
 #    and serves the members' requests; SIGINT ends it once the client has ended
-#    (check_serve.py says what).
+#    (check_serve.py says what); and tests/win32/serve_restart.toml, whose robot is killed
+#    mid-run and started again on the same client, which it must serve anew.
 # ZORV_WIN32_E2E=0 leaves them out.
 if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
   e2e_dir="$root/$build_dir/e2e"
@@ -113,27 +114,43 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
     python3 tests/win32/check_client_fault.py "$kind" "$at" tests/win32/client_faults.toml \
       "$e2e_dir/fault-$kind.jsonl" && [ "$status" -eq 0 ]
   }
+  # zorv.exe serve --start against the client, in the background: its pid in $robot. With
+  # a limit, under a hard timeout (SIGINT, which timeout also passes on, then SIGKILL).
+  start_serve() {
+    local name=$1 limit=${2:-}
+    local run=(wine "$build_dir/zorv.exe" serve --start --quiet --data-dir "$e2e_dir/$name.data"
+      --events "$e2e_dir/$name.robot.jsonl")
+    [ -n "$limit" ] && run=(timeout -s INT -k 10 "$limit" "${run[@]}")
+    "${run[@]}" >"$e2e_dir/$name.robot.log" 2>&1 &
+    robot=$!
+  }
+  # $1: the name; $2: "restart" kills the first robot at 30 s (SIGKILL: none of its ending
+  # steps) and starts another on the same client at 33 s.
   serve_attach() {
-    local scenario=tests/win32/serve_attach.toml status=0
-    rm -rf "$e2e_dir/serve.data" "$e2e_dir/serve.client.jsonl" "$e2e_dir/serve.robot.jsonl"
-    timeout -k 10 120 wine "$build_dir/zorv-client.exe" "$scenario" --quiet \
-      --events "$e2e_dir/serve.client.jsonl" >"$e2e_dir/serve.client.log" 2>&1 &
+    local name=$1 scenario=tests/win32/$1.toml status=0 robot
+    rm -rf "$e2e_dir/$name".*
+    timeout -k 10 150 wine "$build_dir/zorv-client.exe" "$scenario" --quiet \
+      --events "$e2e_dir/$name.client.jsonl" >"$e2e_dir/$name.client.log" 2>&1 &
     local client=$!
     sleep 4
-    timeout -s INT -k 10 150 wine "$build_dir/zorv.exe" serve --start --quiet \
-      --data-dir "$e2e_dir/serve.data" --events "$e2e_dir/serve.robot.jsonl" \
-      >"$e2e_dir/serve.robot.log" 2>&1 &
-    local robot=$!
+    if [ "${2:-}" = restart ]; then
+      start_serve "$name"
+      sleep 26
+      kill -KILL "$robot" 2>/dev/null || true
+      wait "$robot" 2>/dev/null || true
+      sleep 3
+    fi
+    start_serve "$name" 170
     wait "$client" || true
     sleep 1
     kill -INT "$robot" 2>/dev/null || true
     wait "$robot" || status=$?
     if [ "$status" -ne 130 ]; then
       echo "zorv.exe serve ended with status $status, not 130 (SIGINT)"
-      cat "$e2e_dir/serve.robot.log"
+      cat "$e2e_dir/$name.robot.log"
     fi
-    python3 tests/win32/check_serve.py "$scenario" "$e2e_dir/serve.client.jsonl" \
-      "$e2e_dir/serve.robot.jsonl" && [ "$status" -eq 130 ]
+    python3 tests/win32/check_serve.py "$scenario" "$e2e_dir/$name.client.jsonl" \
+      "$e2e_dir/$name.robot.jsonl" && [ "$status" -eq 130 ]
   }
   # name, then the command that checks it.
   checks=("demo:compare_scenario demo 600" "operator_tour:compare_scenario operator_tour 600"
@@ -141,7 +158,8 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
     "long_texts:compare_scenario long_texts 300 tests/win32/long_texts.toml"
     "client-exit:check_fault exit"
     "client-hang:check_fault hang"
-    "serve-attach:serve_attach")
+    "serve-attach:serve_attach serve_attach"
+    "serve-restart:serve_attach serve_restart restart")
   names=()
   pids=()
   started=$SECONDS
