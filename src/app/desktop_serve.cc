@@ -40,11 +40,8 @@ class OutcomeCount : public EngineObserver {
 }  // namespace
 
 int RunDesktopServe(const ServeOptions& options, const OperatorPresets& presets) {
-  SimulationOptions paths;  // the outputs are checked as a simulation's are
-  paths.events_path = options.events_path;
-  paths.state_path = options.state_path;
-  paths.data_dir = options.data_dir;
-  if (const std::optional<std::string> collision = OutputCollision(paths)) {
+  if (const std::optional<std::string> collision = OutputCollision(
+          "", options.events_path, options.state_path, options.data_dir)) {
     std::cerr << "zorv: " << *collision << "\n";
     return 2;
   }

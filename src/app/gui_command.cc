@@ -25,12 +25,9 @@ std::vector<Form*> DesktopForms(Robot& robot) {
 }
 
 int RunGuiCommand(const GuiCommandOptions& options) {
-  SimulationOptions paths;  // the outputs are checked as a simulation's are
-  paths.scenario_path = options.scenario_path;
-  paths.events_path = options.events_path;
-  paths.state_path = options.state_path;
-  paths.data_dir = options.data_dir;
-  if (const std::optional<std::string> collision = OutputCollision(paths)) {
+  if (const std::optional<std::string> collision =
+          OutputCollision(options.scenario_path, options.events_path, options.state_path,
+                          options.data_dir)) {
     std::cerr << "zorv: " << *collision << "\n";
     return 2;
   }

@@ -15,24 +15,27 @@ std::filesystem::path RealPath(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::optional<std::string> OutputCollision(const SimulationOptions& options) {
-  const std::filesystem::path data_dir = options.data_dir.value_or(".");
+std::optional<std::string> OutputCollision(const std::string& scenario_path,
+                                           const std::optional<std::string>& events_path,
+                                           const std::optional<std::string>& state_path,
+                                           const std::optional<std::string>& data_dir_option) {
+  const std::filesystem::path data_dir = data_dir_option.value_or(".");
   const std::vector<std::pair<std::filesystem::path, std::string>> taken = {
-      {options.scenario_path, "the scenario"},
+      {scenario_path, "the scenario"},
       {data_dir / "zorv.tmp", "the robot's mail list file"},
       {data_dir / "zorv1.tmp", "the robot's search results file"},
       {data_dir / "zorv.log", "the robot's log file"},
   };
-  if (options.events_path && options.state_path &&
-      RealPath(*options.events_path) == RealPath(*options.state_path)) {
+  if (events_path && state_path && RealPath(*events_path) == RealPath(*state_path)) {
     // Written one after the other, the state dump would replace the event stream.
-    return "--events and --state name the same file " + *options.state_path;
+    return "--events and --state name the same file " + *state_path;
   }
   const std::pair<const char*, const std::optional<std::string>&> outputs[] = {
-      {"--events", options.events_path}, {"--state", options.state_path}};
+      {"--events", events_path}, {"--state", state_path}};
   for (const auto& [option, path] : outputs) {
     if (!path) continue;
     for (const auto& [file, what] : taken) {
+      if (file.empty()) continue;  // no scenario: a client on the desktop
       if (RealPath(*path) == RealPath(file)) {
         return std::string(option) + " names " + what + " " + *path;
       }
