@@ -56,10 +56,15 @@ void ServeStart::StartServing() {
 
 void ServeStart::AnswerMailPrompt() {
   prompt_look_ = 0;
-  if (robot_.form2.form.visible && FindMailbox(robot_.desk, MailSource::kNewMail) != kNoWindow) {
+  const Hwnd mailbox = FindMailbox(robot_.desk, MailSource::kNewMail);
+  const int count =
+      mailbox == kNoWindow ? -1 : MailCount(robot_.desk, FindMailList(robot_.desk, mailbox));
+  // Fully loaded: the mailbox shows as many mails as half a second before.
+  if (robot_.form2.form.visible && count >= 0 && count == mails_seen_) {
     Press("Form2.Label1");
     return;
   }
+  mails_seen_ = count;
   prompt_look_ = loop_.PostTask(kPromptLookEvery, [this] { AnswerMailPrompt(); });
 }
 

@@ -63,10 +63,9 @@ class ServeCommandTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-// Nobody clicks: --start gets the mail and starts, the presets dress the robot's lines, and
-// Alice's request is served, in real time.
-TEST_F(ServeCommandTest, StartServesTheRoomWithThePresets) {
-  Write("room.toml", R"(
+// A room whose two mails lie in `box`; Alice asks for mail 1 at 4 s.
+std::string RoomScenario(const std::string& box) {
+  return R"(
 [run]
 duration = 9
 [client]
@@ -74,15 +73,41 @@ screen_name = "ZorvBot"
 latency = [0.01, 0.05]
 [[mail]]
 subject = "Elvis - live 1977"
+box = ")" + box + R"("
 [[mail]]
 subject = "Queen - Live Aid 1985"
+box = ")" + box + R"("
 [[member]]
 name = "Alice"
 [[event]]
 at = 4
 who = "Alice"
 say = "!ZorvBot send 1"
-)");
+)";
+}
+
+struct Served {
+  std::vector<std::string> clicks;
+  std::vector<std::string> robot_lines;
+  std::vector<nlohmann::json> mails;
+};
+
+Served ReadServed(const std::filesystem::path& events) {
+  Served served;
+  for (const nlohmann::json& record : test::ReadStream(events)) {
+    if (record["type"] == "operator") served.clicks.push_back(record["target"]);
+    if (record["type"] == "room" && record["who"] == "ZorvBot") {
+      served.robot_lines.push_back(record["text"]);
+    }
+    if (record["type"] == "mail") served.mails.push_back(record);
+  }
+  return served;
+}
+
+// Nobody clicks: --start gets the mail and starts, the presets dress the robot's lines, and
+// Alice's request is served, in real time.
+TEST_F(ServeCommandTest, StartServesTheRoomWithThePresets) {
+  Write("room.toml", RoomScenario("flashmail"));
   Write("presets.toml", "list_timing = 3\n[texts]\ndecoration = \"®\"\n"
                         "closing_words = \"is in your box\"\n");
   const test::CommandResult run = test::RunZorv(
@@ -91,32 +116,41 @@ say = "!ZorvBot send 1"
       dir_);
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
-  const std::vector<nlohmann::json> records = test::ReadStream(dir_ / "events.jsonl");
-  std::vector<std::string> clicks;
-  std::vector<std::string> robot_lines;
-  std::vector<nlohmann::json> mails;
-  for (const nlohmann::json& record : records) {
-    if (record["type"] == "operator") clicks.push_back(record["target"]);
-    if (record["type"] == "room" && record["who"] == "ZorvBot") robot_lines.push_back(record["text"]);
-    if (record["type"] == "mail") mails.push_back(record);
-  }
-  EXPECT_EQ(clicks, (std::vector<std::string>{"Server.Picture16", "Server.Picture13"}));
-  ASSERT_EQ(mails.size(), 1u);
-  EXPECT_EQ(mails[0]["to"], nlohmann::json::array({"Alice"}));
-  EXPECT_EQ(mails[0]["forwarded"], "Queen - Live Aid 1985");
+  const Served served = ReadServed(dir_ / "events.jsonl");
+  EXPECT_EQ(served.clicks, (std::vector<std::string>{"Server.Picture16", "Server.Picture13"}));
+  ASSERT_EQ(served.mails.size(), 1u);
+  EXPECT_EQ(served.mails[0]["to"], nlohmann::json::array({"Alice"}));
+  EXPECT_EQ(served.mails[0]["forwarded"], "Queen - Live Aid 1985");
   bool timing_told = false;
   bool served_told = false;
-  for (const std::string& line : robot_lines) {
+  for (const std::string& line : served.robot_lines) {
     timing_told |= line == "® lists go out every 3 min..!!";
     served_told |= line.find("is in your box") != std::string::npos && line.starts_with("®");
   }
   EXPECT_TRUE(timing_told);
   EXPECT_TRUE(served_told);
-  EXPECT_EQ(records.back()["type"], "end");
+  EXPECT_EQ(test::ReadStream(dir_ / "events.jsonl").back()["type"], "end");
   // The journal is kept without being asked for.
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "zorv.db"));
   std::ifstream state(dir_ / "state.json");
   EXPECT_EQ(nlohmann::json::parse(state)["Server"]["Label19"], "Stop");
+}
+
+// With the New Mail source Get Mail waits for the operator's word that the box is loaded:
+// --start gives it once the client shows the whole box.
+TEST_F(ServeCommandTest, StartAnswersTheNewMailWaitWindow) {
+  Write("room.toml", RoomScenario("new"));
+  Write("presets.toml", "mail_source = \"new\"\n");
+  const test::CommandResult run =
+      test::RunZorv("serve room.toml --start --config presets.toml --status off --data-dir data "
+                    "--events events.jsonl --quiet",
+                    dir_);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const Served served = ReadServed(dir_ / "events.jsonl");
+  EXPECT_EQ(served.clicks, (std::vector<std::string>{"Server.Picture16", "Form2.Label1",
+                                                     "Server.Picture13"}));
+  ASSERT_EQ(served.mails.size(), 1u);
+  EXPECT_EQ(served.mails[0]["forwarded"], "Queen - Live Aid 1985");
 }
 
 // Without --start nobody presses anything: a client that never signs on is waited for, and
