@@ -17,6 +17,8 @@ namespace zorv {
 Hwnd FindMdiClient(Desktop& desk);
 // The first document window whose caption is `caption`, whole.
 Hwnd FindDocument(Desktop& desk, std::string_view caption);
+// All of them, in window order.
+std::vector<Hwnd> FindDocuments(Desktop& desk, std::string_view caption);
 // The first of `window`'s own controls that is no text box or list and whose text is
 // `label`, whole.
 Hwnd FindLabel(Desktop& desk, Hwnd window, std::string_view label);

@@ -1,6 +1,8 @@
 #include "server/delivery_checks.h"
 #include "server/engine_observer.h"
 
+#include <algorithm>
+
 #include "client/chat_room.h"
 #include "client/error_window.h"
 #include "client/mail_windows.h"
@@ -25,14 +27,50 @@ void CloseDeadMailWindows(Desktop& desk) {
 
 }  // namespace
 
+bool SendClick::IsEarlier(Hwnd answer) const {
+  return std::find(earlier_answers.begin(), earlier_answers.end(), answer) != earlier_answers.end();
+}
+
+SendClick BeforeSendClick(Desktop& desk, Hwnd window) {
+  SendClick click{window, CurrentClientSession(desk), FindErrorWindows(desk)};
+  const std::vector<Hwnd> boxes = ClientMessageBoxes(desk);
+  click.earlier_answers.insert(click.earlier_answers.end(), boxes.begin(), boxes.end());
+  return click;
+}
+
+namespace {
+
+// The first of `answers` that came after `click`.
+Hwnd FirstAfter(const SendClick& click, const std::vector<Hwnd>& answers) {
+  for (const Hwnd answer : answers) {
+    if (!click.IsEarlier(answer)) return answer;
+  }
+  return kNoWindow;
+}
+
+// A mail the client took and kept open (its option to close sent mail is not set): the
+// boxes confirming it are pressed and its window closed, as a person would.
+void CloseTakenMail(Desktop& desk, const SendClick& click) {
+  for (Hwnd box = FirstAfter(click, FindMailSentBoxes(desk)); box != kNoWindow;
+       box = FirstAfter(click, FindMailSentBoxes(desk))) {
+    ClickButton(desk, FindMessageBoxOk(desk, box));
+    if (desk.windows.IsWindow(box)) SendWindowClose(desk, box);
+  }
+  if (desk.windows.IsWindow(click.window)) SendWindowClose(desk, click.window);
+}
+
+}  // namespace
+
 // Other boxes (a late instant-message answer) may be up in front of the dead-mail box.
 bool DeadMailBoxIsUp(Desktop& desk) { return FindDeadMailBox(desk) != kNoWindow; }
 
-bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& check) {
+bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& check,
+                   const SendClick& click) {
   Desktop& desk = engine.desk;
   if (ClientMessageBoxes(desk).empty()) return false;
   if (check.pause_before_read > 0) Pause(desk, check.pause_before_read);
-  const Hwnd box = FindDeadMailBox(desk);
+  // A dead-mail box that was up before the Send click answers an earlier mail.
+  const Hwnd box = FirstAfter(click, FindDeadMailBoxes(desk));
   if (box == kNoWindow) return false;
   const Hwnd ok = FindMessageBoxOk(desk, box);
   Pause(desk, check.pause_before_ok);
@@ -44,59 +82,70 @@ bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& c
   return true;
 }
 
-SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, const ClientSession& session,
-                             WatchDeadMail watch_dead_mail) {
+SendWatch WaitForSendOutcome(Engine& engine, const SendClick& click, WatchDeadMail watch_dead_mail) {
   Desktop& desk = engine.desk;
+  const Hwnd sent = click.window;
   SendWatch watch;
   watch.window = sent;
+  const auto taken = [&] {
+    return sent == kNoWindow || IsSameClientSession(desk, click.session) ? SendOutcome::kWindowGone
+                                                                        : SendOutcome::kClientGone;
+  };
   const WaitResult result = ClientAnswerWait(
       engine,
       [&] {
-        if (FindErrorWindow(desk) != kNoWindow) {
+        if ((watch.answer = FirstAfter(click, FindErrorWindows(desk))) != kNoWindow) {
           watch.outcome = SendOutcome::kErrorWindow;
-        } else if (watch_dead_mail == WatchDeadMail::kYes && DeadMailBoxIsUp(desk)) {
+        } else if (watch_dead_mail == WatchDeadMail::kYes &&
+                   (watch.answer = FirstAfter(click, FindDeadMailBoxes(desk))) != kNoWindow) {
           watch.outcome = SendOutcome::kDeadMailBox;
         } else if (!desk.windows.IsWindow(sent)) {
-          watch.outcome = sent == kNoWindow || IsSameClientSession(desk, session)
-                              ? SendOutcome::kWindowGone
-                              : SendOutcome::kClientGone;
+          watch.outcome = taken();
+        } else if (FirstAfter(click, FindMailSentBoxes(desk)) != kNoWindow) {
+          watch.outcome = SendOutcome::kWindowGone;
         } else {
           return false;
         }
         return true;
       },
       desk.settings.delivery_wait_limit);
-  if (result == WaitResult::kGaveUp) watch.outcome = SendOutcome::kGaveUp;
   if (result == WaitResult::kStopped) watch.outcome = SendOutcome::kStopped;
+  if (result == WaitResult::kGaveUp) {
+    // A window still busy sending ignores the close; one that closes had been sent.
+    SendWindowClose(desk, sent);
+    watch.outcome = desk.windows.IsWindow(sent) ? SendOutcome::kGaveUp : taken();
+  }
+  if (watch.outcome == SendOutcome::kWindowGone && sent != kNoWindow) CloseTakenMail(desk, click);
   return watch;
 }
 
-std::string BlockedName(Desktop& desk) {
-  return BlockedNameFromError(TrimTrailingBlanks(ReadErrorText(desk)));
+std::string BlockedName(Desktop& desk, Hwnd error) {
+  return BlockedNameFromError(TrimTrailingBlanks(ReadErrorText(desk, error)));
 }
 
-bool DismissErrorWindow(Engine& engine) {
+bool DismissErrorWindow(Engine& engine, Hwnd error) {
   Desktop& desk = engine.desk;
-  const auto error_window = [&desk] { return FindErrorWindow(desk); };
   const WaitResult result = ClientAnswerWait(
       engine,
       [&] {
-        const Hwnd error = error_window();
-        if (error == kNoWindow) return true;
+        if (!desk.windows.IsWindow(error)) return true;
         ClickButton(desk, FindErrorOkButton(desk, error));
-        return error_window() == kNoWindow;
+        return !desk.windows.IsWindow(error);
       },
       desk.settings.window_wait_limit);
-  if (result == WaitResult::kGaveUp) desk.front_end.Note("The client's Error window did not close.");
+  if (result == WaitResult::kGaveUp) {
+    desk.front_end.Note("The client's Error window did not close; it was closed.");
+    SendWindowClose(desk, error);
+  }
   return result == WaitResult::kFound;
 }
 
 DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served,
-                                Hwnd sent, const ClientSession& session, RunMark mark) {
+                                const SendClick& click, RunMark mark) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
   const SendWatch watch = WaitForSendOutcome(
-      engine, sent, session, served == Served::kYes ? WatchDeadMail::kYes : WatchDeadMail::kNo);
+      engine, click, served == Served::kYes ? WatchDeadMail::kYes : WatchDeadMail::kNo);
   switch (watch.outcome) {
     case SendOutcome::kWindowGone:
       return DeliveryOutcome::kDelivered;
@@ -116,7 +165,7 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
       return DeliveryOutcome::kClientGone;
     case SendOutcome::kDeadMailBox:
       // The client's answer came after both looks of the SEND section.
-      CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes});
+      CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes}, click);
       SetSendVerdict(engine, RequestEnd::kDead);
       return DeliveryOutcome::kDeadMail;
     case SendOutcome::kGaveUp:
@@ -132,8 +181,8 @@ DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served se
       break;
   }
 
-  const std::string blocked = BlockedName(desk);
-  DismissErrorWindow(engine);
+  const std::string blocked = BlockedName(desk, watch.answer);
+  DismissErrorWindow(engine, watch.answer);
   const Hwnd forward_window = watch.window;
   desk.windows.SetFocus(forward_window);
   SendWindowClose(desk, forward_window);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/desktop.h"
 #include "client/window_locator.h"
@@ -24,12 +25,25 @@ struct DeadMailCheck {
   CloseBox close_box = CloseBox::kYes;
 };
 
-// Looks for the client's message boxes. When one says the mail is no longer there (the
-// dead-mail box): presses its OK (closing the box as asked), closes the forward window and
-// the mail window the dead mail left open, and says in the room Text3 + " " + name in
-// lower case + spacing + "•" + Label2 + "• is dead mail!". Returns whether it found a
-// dead mail; any other box is left alone.
-bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& check);
+// The client's screen when Send was clicked on a mail: the window sent, the client, and
+// the answers to earlier mails still up then (Error windows, message boxes), which are
+// never this mail's outcome.
+struct SendClick {
+  Hwnd window = kNoWindow;
+  ClientSession session;
+  std::vector<Hwnd> earlier_answers;
+  bool IsEarlier(Hwnd answer) const;
+};
+// Taken just before Send is clicked on `window` (0: nothing is sent).
+SendClick BeforeSendClick(Desktop& desk, Hwnd window);
+
+// Looks for the client's message boxes. When one that came after `click` says the mail is
+// no longer there (the dead-mail box): presses its OK (closing the box as asked), closes
+// the forward window and the mail window the dead mail left open, and says in the room
+// Text3 + " " + name in lower case + spacing + "•" + Label2 + "• is dead mail!". Returns
+// whether it found a dead mail; any other box is left alone.
+bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& check,
+                   const SendClick& click);
 
 // The end of a sent mail, as the client shows it.
 enum class SendOutcome {
@@ -45,28 +59,30 @@ enum class WatchDeadMail { kNo, kYes };
 struct SendWatch {
   SendOutcome outcome = SendOutcome::kGaveUp;
   Hwnd window = kNoWindow;  // the window sent
+  Hwnd answer = kNoWindow;  // its Error window or dead-mail box
 };
 
-// Waits, at most the delivery wait limit, until `sent` (the forward or compose window
-// whose Send was clicked) has gone or the client's Error window is up (or, when
-// watched, the dead-mail box is up). A window gone with the client (quit or signed off)
-// is no delivery. Stop does not end the wait: the outcome of a mail sent is handled
-// before serving ends.
-// `session` is the client when Send was clicked: a client that quit and started again, or
-// signed off and on again, meanwhile took nothing.
-SendWatch WaitForSendOutcome(Engine& engine, Hwnd sent, const ClientSession& session,
-                             WatchDeadMail watch_dead_mail);
+// Waits, at most the delivery wait limit, until the window of `click` (the forward or
+// compose window whose Send was clicked) has gone or an Error window is up (or, when
+// watched, a dead-mail box), one that came after the click. A window gone with the client
+// (quit or signed off since the click) is no delivery. A window that stays after the
+// client took the mail (its option "Close mail after it has been sent" is not set) is
+// closed: the box confirming the mail was sent is pressed, and once the wait has run out a
+// window that is not busy sending any more closes when asked. Stop does not end the wait:
+// the outcome of a mail sent is handled before serving ends.
+SendWatch WaitForSendOutcome(Engine& engine, const SendClick& click, WatchDeadMail watch_dead_mail);
 
 // The client's dead-mail box is up.
 bool DeadMailBoxIsUp(Desktop& desk);
 
-// The blocked name in the text of the client's Error window that is up, read without its
+// The blocked name in the text of the client's Error window `error`, read without its
 // trailing blanks (BlockedNameFromError).
-std::string BlockedName(Desktop& desk);
-// Presses the Error window's OK, looking again each time, as long as the frame has an
-// Error window; at most the window wait limit (the operator is told when it stays), also
-// after Stop. Returns whether it has gone.
-bool DismissErrorWindow(Engine& engine);
+std::string BlockedName(Desktop& desk, Hwnd error);
+// Presses the OK of the Error window `error`, looking again each time, as long as it is
+// up; at most the window wait limit, also after Stop. When it stays, the operator is told
+// and it is closed, so that it is never taken for a later mail's. Returns whether OK
+// closed it.
+bool DismissErrorWindow(Engine& engine, Hwnd error);
 
 enum class DeliveryOutcome {
   kDelivered,    // the forward went out (or there was none to wait for)
@@ -77,12 +93,12 @@ enum class DeliveryOutcome {
   kClientGone,   // the client quit or signed off before it took the mail; the tick ends
 };
 
-// The delivery check of the forward window `sent` (none when no mail was forwarded):
+// The delivery check of the forward window of `click` (none when no mail was forwarded):
 // waits for the outcome and handles a full mailbox (the
 // Error window dismissed, the forward window closed, the room told, the request dropped
 // when it was not served) and a dead mail whose box came late (as CheckDeadMail does).
 // Queue removals happen only while the run of `mark` goes on.
 DeliveryOutcome WaitForDelivery(Engine& engine, std::string_view name, Served served,
-                                Hwnd sent, const ClientSession& session, RunMark mark);
+                                const SendClick& click, RunMark mark);
 
 }  // namespace zorv

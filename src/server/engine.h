@@ -12,6 +12,7 @@
 #include "server/flood_watch.h"
 #include "server/member_answers.h"
 #include "server/menu_form.h"
+#include "server/parts_left.h"
 #include "server/server_window.h"
 #include "server/shared_flags.h"
 #include "server/status_window.h"
@@ -75,6 +76,10 @@ struct Engine {
   std::string find_in_service{};
   // Why the list file could not be read at the last try; the operator is told once per cause.
   std::string list_file_trouble{};
+  // The list mailing that stopped part of the way, to be finished at the next countdown,
+  // and the search results likewise, to be finished when that search is served again.
+  PartsLeft list_mailing_left{};
+  PartsLeft find_left{};
   // How that SEND has ended so far, for the observer.
   SendVerdict send_verdict{};
   // Who watches the engine's work (a journal, a status page); none by default.

@@ -41,13 +41,38 @@ void Complete(Engine& engine, RunMark mark, const FindEntry& request) {
   EndServedFind(engine, mark, RequestEnd::kServed);
 }
 
-// A wait for the client that gave up drops the search; one ended by Stop keeps it.
+// A wait for the client that gave up drops the search (the rest of it, when parts have
+// gone out); one ended by Stop keeps it.
 void WaitEnded(Engine& engine, RunMark mark, SendOutcome outcome, const FindEntry& request,
-               std::string_view what) {
+               std::string_view what, int part = 1) {
   if (outcome == SendOutcome::kGaveUp) {
-    engine.desk.front_end.Note("The search of " + request.member + " was dropped: " + std::string(what));
+    engine.desk.front_end.Note(
+        (part > 1 ? "The rest of the search results for " + request.member + " (from part" +
+                        IndexText(part) + ") was dropped: "
+                  : "The search of " + request.member + " was dropped: ") +
+        std::string(what));
     EndServedFind(engine, mark, RequestEnd::kDropped, what);
   }
+}
+
+// Where the results of the search being served start: at the part a mailing of the same
+// results stopped at, when it was this search's; else at the first.
+PartCursor ResultsCursor(Engine& engine, const std::string& results_file) {
+  PartsLeft left = std::move(engine.find_left);
+  engine.find_left = {};
+  if (left.for_whom.size() == 1 && left.for_whom[0] == engine.find_in_service &&
+      left.run == engine.run && left.text_hash == TextHash(results_file)) {
+    return PartCursor(left.part, left.position);
+  }
+  return {};
+}
+
+// The search stays queued after parts of its results went out: they are not mailed again.
+void KeepResultsLeft(Engine& engine, RunMark mark, const PartCursor& cursor,
+                     const std::string& results_file) {
+  if (cursor.number() == 1 || !SameRun(engine, mark)) return;
+  engine.find_left = {{engine.find_in_service}, cursor.number(), cursor.position(), engine.run,
+                      TextHash(results_file)};
 }
 
 std::string ResultsSubject(int part, bool numbered) {
@@ -56,23 +81,19 @@ std::string ResultsSubject(int part, bool numbered) {
 }
 
 // A part of the results that the client did not send: the search is dropped when the
-// client refused it for a full mailbox or did not finish in time, and stays queued after
-// Stop or when the client went away (served when it is back, dropped if it does not come).
+// client refused it for a full mailbox, and stays queued after Stop or when the client
+// went away (served when it is back, dropped if it does not come).
 void PartNotSent(Engine& engine, RunMark mark, const FindEntry& request, const SendWatch& watch) {
   Desktop& desk = engine.desk;
   ServerWindow& s = engine.server;
   switch (watch.outcome) {
-    case SendOutcome::kGaveUp:
-      CloseUnsentPart(engine, watch.window);
-      WaitEnded(engine, mark, watch.outcome, request, "the client did not finish sending the results.");
-      return;
     case SendOutcome::kClientGone:
       desk.front_end.Note("The client went away before it had sent the results for " +
                           request.member + ".");
       return;
     case SendOutcome::kErrorWindow: {
-      const std::string blocked = BlockedName(desk);
-      DismissErrorWindow(engine);
+      const std::string blocked = BlockedName(desk, watch.answer);
+      DismissErrorWindow(engine, watch.answer);
       CloseRefusedPart(engine, watch.window);
       SendChatLine(desk,
                    s.Text3.text + " " + LowerCp1252(blocked) + " \x8B- mailbox is full - blocked");
@@ -82,6 +103,7 @@ void PartNotSent(Engine& engine, RunMark mark, const FindEntry& request, const S
     case SendOutcome::kStopped:
     case SendOutcome::kWindowGone:
     case SendOutcome::kDeadMailBox:
+    case SendOutcome::kGaveUp:
       return;
   }
 }
@@ -90,14 +112,15 @@ void PartNotSent(Engine& engine, RunMark mark, const FindEntry& request, const S
 // of its own, the results in lower case after `header`. Returns whether every part went out.
 bool MailResults(Engine& engine, RunMark mark, const FindEntry& request,
                  const std::string& results_file, const std::string& header) {
-  PartCursor cursor;
+  PartCursor cursor = ResultsCursor(engine, results_file);
   for (;;) {
     const ComposedMail mail = ComposeNewMail(engine, request.member, ComposeWindowState::kNormal,
                                              cursor.after_stop());
     if (mail.result != WaitResult::kFound) {
       WaitEnded(engine, mark,
                 mail.result == WaitResult::kGaveUp ? SendOutcome::kGaveUp : SendOutcome::kStopped,
-                request, "the client did not open a compose window.");
+                request, "the client did not open a compose window.", cursor.number());
+      if (mail.result != WaitResult::kGaveUp) KeepResultsLeft(engine, mark, cursor, results_file);
       return false;
     }
     std::istringstream results(results_file);
@@ -107,7 +130,13 @@ bool MailResults(Engine& engine, RunMark mark, const FindEntry& request,
     const SendWatch watch = SendMailPart(engine, mail, subject, header + LowerCp1252(text.text));
     if (!PartWentOut(watch.outcome)) {
       PartNotSent(engine, mark, request, watch);
+      if (watch.outcome != SendOutcome::kErrorWindow) {
+        KeepResultsLeft(engine, mark, cursor, results_file);
+      }
       return false;
+    }
+    if (watch.outcome == SendOutcome::kGaveUp) {
+      NoteStillSending(engine, "the search results for " + request.member);
     }
     if (text.last) return true;
     cursor.Advance(text);

@@ -83,10 +83,9 @@ void PutOffForFile(Engine& engine, const FileTrouble& trouble) {
 
 // The client's Error window after a list part: every waiting member named in it leaves
 // List4, the window and the compose window are closed. Returns how many left.
-int DropFullMailboxes(Engine& engine, Hwnd compose_window) {
+int DropFullMailboxes(Engine& engine, Hwnd compose_window, Hwnd error) {
   Desktop& desk = engine.desk;
   ListBox& queue = engine.server.List4;
-  const Hwnd error = FindErrorWindow(desk);
   Pause(desk, 0.001);
   const std::vector<std::string> full = NamesInFullMailboxError(ReadErrorText(desk, error));
   const Hwnd ok = FindErrorOkButton(desk, error);
@@ -146,18 +145,17 @@ PartFate MailListPart(Engine& engine, const std::filesystem::path& path,
     case SendOutcome::kWindowGone:
     case SendOutcome::kDeadMailBox:
       return PartFate::kSent;
+    case SendOutcome::kGaveUp:
+      NoteStillSending(engine, "part" + IndexText(cursor.number()) + " of the mail list");
+      return PartFate::kSent;
     case SendOutcome::kStopped:
       return PartFate::kEnded;
     case SendOutcome::kClientGone:
       PutOff(engine, "the client went away before it was sent.");
       return PartFate::kEnded;
-    case SendOutcome::kGaveUp:
-      CloseUnsentPart(engine, watch.window);
-      PutOff(engine, "the client did not finish sending it in time.");
-      return PartFate::kEnded;
     case SendOutcome::kErrorWindow:
       // Nobody named in the error was waiting: sending again would meet the same error.
-      if (DropFullMailboxes(engine, watch.window) == 0) {
+      if (DropFullMailboxes(engine, watch.window, watch.answer) == 0) {
         PutOff(engine, "the client refused it for a full mailbox of nobody waiting.");
         return PartFate::kEnded;
       }
@@ -192,6 +190,35 @@ bool AfterListPart(Engine& engine, RunMark mark, const std::vector<std::string>&
   return false;
 }
 
+// The mailing stopped at `cursor` after parts went out to `batch`: kept for the next
+// countdown. One that stopped at its first part is simply mailed again.
+void KeepMailingLeft(Engine& engine, RunMark mark, const std::vector<std::string>& batch,
+                     const PartCursor& cursor, const std::filesystem::path& path) {
+  if (cursor.number() == 1 || !SameRun(engine, mark)) return;
+  const FileBytes read = ReadWorkingFile(path);
+  if (!read.bytes) return;
+  engine.list_mailing_left = {batch, cursor.number(), cursor.position(), engine.run,
+                              TextHash(*read.bytes)};
+}
+
+// The batch of a mailing left part of the way, those of it still waiting, with `cursor`
+// at the part it stopped at; empty when there is none to finish (it is forgotten then).
+std::vector<std::string> TakeMailingLeft(Engine& engine, const std::filesystem::path& path,
+                                         PartCursor& cursor) {
+  PartsLeft left = std::move(engine.list_mailing_left);
+  engine.list_mailing_left = {};
+  if (left.for_whom.empty() || left.run != engine.run) return {};
+  const FileBytes read = ReadWorkingFile(path);
+  if (!read.bytes || TextHash(*read.bytes) != left.text_hash) return {};
+  const std::vector<std::string>& waiting = engine.server.List4.items();
+  std::vector<std::string> batch;
+  for (const std::string& member : left.for_whom) {
+    if (std::find(waiting.begin(), waiting.end(), member) != waiting.end()) batch.push_back(member);
+  }
+  if (!batch.empty()) cursor = PartCursor(left.part, left.position);
+  return batch;
+}
+
 }  // namespace
 
 void RestartListCountdown(Engine& engine) {
@@ -216,6 +243,8 @@ TickFlow ServeListMailing(Engine& engine) {
   const RunMark mark = MarkRun(engine);
   PartCursor cursor;
   const std::filesystem::path path = engine.DataFile("zorv.tmp");
+  // A mailing left part of the way goes on where it stopped, to its own batch.
+  std::vector<std::string> resumed = TakeMailingLeft(engine, path, cursor);
   // Each batch is everybody waiting; a part sent again after full mailboxes goes to a new
   // batch of those left.
   for (;;) {
@@ -223,12 +252,16 @@ TickFlow ServeListMailing(Engine& engine) {
       RestartListCountdown(engine);
       return TickFlow::kEndTick;
     }
-    const std::vector<std::string> batch = s.List4.items();
+    const std::vector<std::string> batch = resumed.empty() ? s.List4.items() : resumed;
+    resumed.clear();
     RefreshListWaitingLabel(engine);
     for (;;) {
       MailPart text;
       const PartFate fate = MailListPart(engine, path, batch, cursor, text);
-      if (fate == PartFate::kEnded) return TickFlow::kEndTick;
+      if (fate == PartFate::kEnded) {
+        KeepMailingLeft(engine, mark, batch, cursor, path);
+        return TickFlow::kEndTick;
+      }
       if (fate == PartFate::kResend) break;
       if (!AfterListPart(engine, mark, batch, cursor, text)) return TickFlow::kEndTick;
     }

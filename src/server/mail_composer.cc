@@ -1,7 +1,11 @@
 #include "server/mail_composer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "client/mail_windows.h"
 #include "client/window_actions.h"
+#include "server/earlier_mails.h"
 #include "server/engine.h"
 #include "server/serving_waits.h"
 
@@ -16,10 +20,19 @@ ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, Compose
     mail.result = WaitResult::kStopped;
     return mail;
   }
+  SettleEarlierMails(engine);
+  // A compose window still there (busy sending) is not the one asked for.
+  const std::vector<Hwnd> before = FindComposeWindows(desk);
   const bool asked = RequestComposeWindow(desk);
   const auto found = [&] {
-    mail.window = FindComposeWindow(desk);
-    return mail.window != kNoWindow;
+    for (const Hwnd window : FindComposeWindows(desk)) {
+      if (std::find(before.begin(), before.end(), window) == before.end()) {
+        mail.window = window;
+        return true;
+      }
+    }
+    mail.window = kNoWindow;
+    return false;
   };
   mail.result = finish ? ClientAnswerWait(engine, found, desk.settings.window_wait_limit)
                        : ServingWait(engine, found, desk.settings.window_wait_limit);
@@ -27,7 +40,7 @@ ComposedMail ComposeNewMail(Engine& engine, std::string_view recipients, Compose
     if (mail.result == WaitResult::kGaveUp) {
       desk.front_end.Note("The client's Compose Mail window did not open; the mail was not sent.");
     } else if (asked) {
-      CloseWhenItComes(engine, [&desk] { return FindComposeWindow(desk); });
+      CloseWhenItComes(engine, [&] { return found() ? mail.window : kNoWindow; });
     }
     mail.window = kNoWindow;
     return mail;

@@ -1,5 +1,8 @@
 #include "server/part_mailing.h"
 
+#include <functional>
+#include <string>
+
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "server/engine.h"
@@ -10,9 +13,9 @@ SendWatch SendMailPart(Engine& engine, const ComposedMail& mail, std::string_vie
                        std::string_view body) {
   SetWindowText(engine.desk, mail.subject, subject);
   SetWindowText(engine.desk, mail.body, body);
-  const ClientSession session = CurrentClientSession(engine.desk);
+  const SendClick click = BeforeSendClick(engine.desk, mail.window);
   SendComposedMail(engine.desk, mail.window);
-  return WaitForSendOutcome(engine, mail.window, session, WatchDeadMail::kNo);
+  return WaitForSendOutcome(engine, click, WatchDeadMail::kNo);
 }
 
 void CloseRefusedPart(Engine& engine, Hwnd compose) {
@@ -22,6 +25,11 @@ void CloseRefusedPart(Engine& engine, Hwnd compose) {
   engine.host.FocusChatConsole();
 }
 
-void CloseUnsentPart(Engine& engine, Hwnd compose) { SendWindowClose(engine.desk, compose); }
+std::size_t TextHash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+void NoteStillSending(Engine& engine, std::string_view what) {
+  engine.desk.front_end.Note("The client was still sending " + std::string(what) +
+                             " when the wait for it ran out; it is left to finish.");
+}
 
 }  // namespace zorv

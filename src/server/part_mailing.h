@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string_view>
@@ -17,14 +18,18 @@ struct Engine;
 // opened afresh by the caller for each part.
 class PartCursor {
  public:
+  PartCursor() = default;
+  // At part `number`, which starts at `position` in the file (from 1).
+  PartCursor(int number, std::int64_t position) : number_(number), position_(position) {}
   // The part that is due, from `file` (opened in binary).
   MailPart Read(std::istream& file) const { return ReadMailPart(file, position_); }
   // Whether `file` takes more than one mail: the subjects then carry the part's number.
   static bool Numbered(std::istream& file) {
     return StreamLength(file) > static_cast<std::int64_t>(kPartLimit);
   }
-  // The due part's number, from 1.
+  // The due part's number, from 1, and where it starts in the file.
   int number() const { return number_; }
+  std::int64_t position() const { return position_; }
   // Once the first part is out a mailing is finished, Stop or not: the members it went to
   // are counted as served and could not ask again.
   AfterStop after_stop() const { return number_ > 1 ? AfterStop::kFinish : AfterStop::kGiveUp; }
@@ -39,9 +44,15 @@ class PartCursor {
   std::int64_t position_ = 1;  // in the file, from 1
 };
 
-// Whether the client took a part it was asked to send.
+// Tells whether a text is still the one a mailing left part of the way was cut from.
+std::size_t TextHash(std::string_view text);
+
+// Whether the client took a part it was asked to send. One it was still busy sending
+// when the wait ran out is with the client: it is not sent again (the next mail waits for
+// it first).
 inline bool PartWentOut(SendOutcome outcome) {
-  return outcome == SendOutcome::kWindowGone || outcome == SendOutcome::kDeadMailBox;
+  return outcome == SendOutcome::kWindowGone || outcome == SendOutcome::kDeadMailBox ||
+         outcome == SendOutcome::kGaveUp;
 }
 
 // Fills in the compose window's subject and body, sends it, and waits for its outcome
@@ -51,7 +62,7 @@ SendWatch SendMailPart(Engine& engine, const ComposedMail& mail, std::string_vie
 // After the client refused a part for a full mailbox and its Error window is dealt with:
 // closes the compose window and gives the focus back to the chat console.
 void CloseRefusedPart(Engine& engine, Hwnd compose_window);
-// After the client did not finish sending a part in time: closes its compose window.
-void CloseUnsentPart(Engine& engine, Hwnd compose_window);
+// Tells the operator that the client was still sending `what` when the wait ran out.
+void NoteStillSending(Engine& engine, std::string_view what);
 
 }  // namespace zorv

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/vb_cint.h"
 #include "server/delivery_checks.h"
+#include "server/earlier_mails.h"
 #include "server/engine.h"
 #include "server/engine_observer.h"
 #include "server/extras.h"
@@ -154,8 +155,7 @@ void KeepAsNew(Engine& engine) {
 
 struct Forwarded {
   enum { kForwarded, kTickEnds } result = kTickEnds;
-  Hwnd window = kNoWindow;  // the forward window sent
-  ClientSession session;     // the client when Send was clicked
+  SendClick click;  // the forward window sent, and the client's screen then
 };
 
 // Steps from opening the mail to the notice of a sent mail. kForwarded: the request has
@@ -167,7 +167,7 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   // Mail and forward windows that an earlier request left (one that came after that
   // request had ended) are not this request's: they go before it opens its own.
   CloseOpenMails(desk);
-  CloseMailsBeingWritten(desk);
+  SettleEarlierMails(engine);
   const bool open_clicked = OpenFromMailbox(engine, index);
 
   const std::string subject = ListedSubject(s, index);
@@ -191,12 +191,12 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
     return {};
   }
   FillForwardWindow(engine, forward_window, mail.window, name);
-  const ClientSession session = CurrentClientSession(desk);
+  const SendClick click = BeforeSendClick(desk, forward_window);
   ReportSendClicking(engine);
   ClickButton(desk, FindSendButton(desk, forward_window));
   Pause(desk, 0.2);
 
-  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes})) {
+  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, "  ", CloseBox::kYes}, click)) {
     SetSendVerdict(engine, RequestEnd::kDead);
     RemoveServedSend(engine, mark);
     return {};
@@ -206,13 +206,13 @@ Forwarded ForwardMail(Engine& engine, RunMark mark, const std::string& name, int
   SetSendVerdict(engine, RequestEnd::kServed);
   RemoveServedSend(engine, mark);
   KeepAsNew(engine);
-  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes})) {
+  if (CheckDeadMail(engine, name, DeadMailCheck{0, 0.4, " ", CloseBox::kYes}, click)) {
     SetSendVerdict(engine, RequestEnd::kDead);
     return {};
   }
   engine.host.FocusChatConsole();
   WriteServedCounters(engine);
-  return {Forwarded::kForwarded, forward_window, session};
+  return {Forwarded::kForwarded, click};
 }
 
 TickFlow ServeSendSteps(Engine& engine) {
@@ -234,8 +234,7 @@ TickFlow ServeSendSteps(Engine& engine) {
   s.Label2.caption = TrimTrailingBlanks(request.argument);
 
   Served served = Served::kNo;
-  Hwnd sent = kNoWindow;
-  ClientSession session = CurrentClientSession(desk);
+  SendClick click = BeforeSendClick(desk, kNoWindow);
   if (VbIsNumeric(s.Label2.caption)) {
     const CIntResult index = VbCInt(s.Label2.caption);
     if (index.status != CIntStatus::kOk || index.value < 0 || index.value >= s.List2.ListCount()) {
@@ -246,15 +245,14 @@ TickFlow ServeSendSteps(Engine& engine) {
     const Forwarded forwarded = ForwardMail(engine, mark, name, index.value);
     if (forwarded.result == Forwarded::kTickEnds) return TickFlow::kEndTick;
     served = Served::kYes;
-    sent = forwarded.window;
-    session = forwarded.session;
+    click = forwarded.click;
   }
 
-  if (WaitForDelivery(engine, name, served, sent, session, mark) != DeliveryOutcome::kDelivered)
+  if (WaitForDelivery(engine, name, served, click, mark) != DeliveryOutcome::kDelivered)
     return TickFlow::kEndTick;
   if (served == Served::kYes) {
     Pause(desk, 0.2);
-    if (CheckDeadMail(engine, name, DeadMailCheck{0.1, 0.1, " ", CloseBox::kNo})) {
+    if (CheckDeadMail(engine, name, DeadMailCheck{0.1, 0.1, " ", CloseBox::kNo}, click)) {
       SetSendVerdict(engine, RequestEnd::kDead);
       return TickFlow::kEndTick;
     }

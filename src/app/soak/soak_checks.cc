@@ -158,7 +158,7 @@ void SoakChecks::LookAtQueues(double t) {
   }
 }
 
-void SoakChecks::Outcome(double t, const std::string& member, bool from_service) {
+void SoakChecks::Outcome(double t, const std::string& member, bool from_service, bool given_up) {
   MemberLog& log = Log(member);
   if (from_service) {
     ++log.service_outcomes;
@@ -167,11 +167,30 @@ void SoakChecks::Outcome(double t, const std::string& member, bool from_service)
                                log.service_outcomes, log.numeric_asks));
     }
     if (EqualsIgnoreCase(member, plan_.probe) && probe_served_at_ < 0) probe_served_at_ = t;
+  } else if (given_up) {
+    ++log.dropped_notes;
+  }
+  // A request the service answered was not given up as well.
+  if (log.service_outcomes + log.dropped_notes > log.numeric_asks) {
+    Violation(t, fmt::format("{} has {} outcomes from the service and {} requests given up, for {} "
+                             "accepted requests",
+                             Cp1252ToUtf8(member), log.service_outcomes, log.dropped_notes,
+                             log.numeric_asks));
   }
   if (!log.waiting.empty()) {
     log.waiting.erase(log.waiting.begin());
   } else {
     ++log.unmatched_outcomes;
+  }
+}
+
+// Each search ends once: its results mailed, or given up (a delivered result is never
+// noted as dropped).
+void SoakChecks::FindOutcome(double t, const std::string& member, std::string_view what) {
+  MemberLog& log = Log(member);
+  if (++log.find_outcomes > log.find_asks) {
+    Violation(t, fmt::format("{} has {} search outcomes (the last: {}) for {} searches asked",
+                             Cp1252ToUtf8(member), log.find_outcomes, what, log.find_asks));
   }
 }
 
@@ -211,7 +230,8 @@ void SoakChecks::OnRoomLine(double t, const std::string& who, const std::string&
   const std::string upper = UpperCp1252(text);
   if (!upper.starts_with("!" + UpperCp1252(name))) return;
   const std::string command = UpperCp1252(text.size() > name.size() + 2 ? text.substr(name.size() + 2) : "");
-  if (VbLike(command, "FIND *")) ++Log(who).find_asks;
+  // Blanks and tabs may stand before the word: an upper bound, as said.
+  if (VbLike(command, "*FIND *")) ++Log(who).find_asks;
   (void)t;
 }
 
@@ -224,10 +244,10 @@ void SoakChecks::OnRobotLine(double t, const std::string& text) {
   const std::size_t blocked = rest.find("  mailbox is full - blocked");
   if (blocked != std::string::npos) {
     const std::string member = rest.substr(0, blocked);
-    if (member.empty() || !Log(member).refused_full) {
-      Violation(t, fmt::format("the room was told \"{}\" for a member whose mail was not refused "
-                               "as full",
-                               Cp1252ToUtf8(text)));
+    if (member.empty() || ++Log(member).blocked_lines > Log(member).refused_full) {
+      Violation(t, fmt::format("the room was told \"{}\", but the service refused {} mail(s) to "
+                               "that member as full",
+                               Cp1252ToUtf8(text), member.empty() ? 0 : Log(member).refused_full));
     }
     return;
   }
@@ -258,9 +278,11 @@ void SoakChecks::OnRobotLine(double t, const std::string& text) {
     Violation(t, fmt::format("the room was told \"{}\", but that member is signed on",
                              Cp1252ToUtf8(text)));
   } else if (after.find("\x95 is dead mail!") != std::string::npos) {
-    if (!Log(member).refused_dead) {
-      Violation(t, fmt::format("the room was told \"{}\", but no dead mail was sent to that member",
-                               Cp1252ToUtf8(text)));
+    MemberLog& log = Log(member);
+    if (++log.dead_lines > log.refused_dead) {
+      Violation(t, fmt::format("the room was told \"{}\", but {} dead mail(s) were sent to that "
+                               "member",
+                               Cp1252ToUtf8(text), log.refused_dead));
     }
   } else if (after.starts_with(" \x95") && after.find("\x95 ", 2) != std::string::npos &&
              members_.count(Key(member))) {
@@ -311,8 +333,11 @@ void SoakChecks::OnMail(double t, const nlohmann::json& event) {
     Violation(t, fmt::format("a mail's subject holds a control character: \"{}\"",
                              Cp1252ToUtf8(subject)));
   }
+  const bool first_results = subject.ends_with(" \x95results\x95") ||
+                             subject.ends_with(" results \x95 1\x95");
   for (const std::string& member : to) {
     MemberLog& log = Log(member);
+    if (first_results) FindOutcome(t, member, "results mailed");
     // With one of its working files unwritable the robot mails none of what it could not
     // write: a member who asked only for the other kind gets nothing.
     if ((plan_.hostile_file == SoakPlan::HostileFile::kSearchFileIsDirectory && log.list_asks == 0) ||
@@ -321,9 +346,9 @@ void SoakChecks::OnMail(double t, const nlohmann::json& event) {
                                Cp1252ToUtf8(member), Cp1252ToUtf8(subject)));
     }
     const int copies = ++log.compose_subjects[subject];
-    // Without the robot's mail options a sent mail stays open: the robot cannot tell it
-    // went, and sends it again.
-    if (copies > log.list_asks + log.find_asks && !preferences_unset_) {
+    // Each list part and each search result goes to a member once for each time asked,
+    // whatever window the client leaves open after taking it.
+    if (copies > log.list_asks + log.find_asks) {
       Violation(t, fmt::format("{} got \"{}\" {} times for {} list and {} find requests",
                                Cp1252ToUtf8(member), Cp1252ToUtf8(subject), copies, log.list_asks,
                                log.find_asks));
@@ -335,8 +360,8 @@ void SoakChecks::OnRefused(double t, const nlohmann::json& event) {
   const std::string reason = event.value("reason", std::string());
   for (const std::string& member : Recipients(event)) {
     MemberLog& log = Log(member);
-    if (reason == "mailbox full") log.refused_full = true;
-    if (reason == "no longer available") log.refused_dead = true;
+    if (reason == "mailbox full") ++log.refused_full;
+    if (reason == "no longer available") ++log.refused_dead;
     // A forward's subject is its mail's; a list part or search result refused is no outcome
     // of a SEND request.
     const std::string subject = Text(event, "subject");
@@ -357,6 +382,12 @@ void SoakChecks::OnNote(double t, const std::string& text) {
   constexpr std::string_view kDropped = "The request of ";
   constexpr std::string_view kUnfinished = "The client did not finish sending the mail for ";
   constexpr std::string_view kClientGone = "The client went away before it had sent the mail for ";
+  constexpr std::string_view kSearchDropped = "The search of ";
+  if (text.starts_with(kSearchDropped) && text.find(" was dropped") != std::string::npos) {
+    FindOutcome(t, text.substr(kSearchDropped.size(), text.find(" was dropped") - kSearchDropped.size()),
+                "given up");
+    return;
+  }
   std::string member;
   if (text.starts_with(kClientGone)) {
     member = text.substr(kClientGone.size(), text.find("; ") - kClientGone.size());
@@ -365,7 +396,9 @@ void SoakChecks::OnNote(double t, const std::string& text) {
   } else if (text.starts_with(kUnfinished)) {
     member = text.substr(kUnfinished.size(), text.find(" in time") - kUnfinished.size());
   }
-  if (!member.empty()) Outcome(t, member, false);
+  // A mail the client was still sending when the wait ran out may yet be delivered; so
+  // may one the client took just before it went away, while the robot was at a pause.
+  if (!member.empty()) Outcome(t, member, false, text.starts_with(kDropped));
 }
 
 void SoakChecks::OnOperator(double, const nlohmann::json& event) {

@@ -47,12 +47,18 @@ class SoakChecks {
     int list_asks = 0;
     int find_asks = 0;         // FIND lines said (an upper bound)
     int service_outcomes = 0;  // forwards accepted or refused by the service
+    int dropped_notes = 0;     // SEND requests the operator was told were given up
+    int find_outcomes = 0;     // search results delivered (their first part) or given up
     int unmatched_outcomes = 0;
     std::vector<double> waiting;  // times requests left the queue without an outcome yet
     int forwards = 0;
     int sent_lines = 0;
-    bool refused_full = false;
-    bool refused_dead = false;
+    // Mails to the member the service refused, and the room lines saying so: each line
+    // tells of a refusal of its own.
+    int refused_full = 0;
+    int refused_dead = 0;
+    int blocked_lines = 0;
+    int dead_lines = 0;
     std::map<std::string, int> compose_subjects;
     // The member's own "remove" lines: when said, and the SEND's argument ("" for all).
     std::vector<std::pair<double, std::string>> removals;
@@ -64,7 +70,10 @@ class SoakChecks {
   void Violation(double t, std::string what);
   MemberLog& Log(const std::string& member);
   void LookAtQueues(double t);
-  void Outcome(double t, const std::string& member, bool from_service);
+  // An outcome of a SEND: from the service, or a note that it was given up (or, with
+  // `given_up` false, that the client had not answered when the wait ran out).
+  void Outcome(double t, const std::string& member, bool from_service, bool given_up = true);
+  void FindOutcome(double t, const std::string& member, std::string_view what);
   void OnRoomLine(double t, const std::string& who, const std::string& text);
   void NoteRemoval(double t, const std::string& who, const std::string& text);
   bool RemovedByMember(const Tracked& request) const;

@@ -98,6 +98,7 @@ class Generator {
   void MakeExtras(double from, double to);
   void MakeHostileMoments(double from, double to);
   void MakeNoticeRests(double started, double to);
+  void MakeLateAnswers(double from, double to);
   std::string NameVariant(const std::string& name);
 
   std::mt19937_64 random_;
@@ -445,6 +446,48 @@ void Generator::MakeNoticeRests(double started, double to) {
   }
 }
 
+// Drawn after everything else, like the notice rests: a client that is away while the
+// load step sets its mail options (so sent mails stay open and are confirmed in a box), a
+// client slower than the robot's wait for a sent mail, a list long enough for several
+// parts, and the client quitting while one of them is sent.
+void Generator::MakeLateAnswers(double from, double to) {
+  if (!Chance(0.5)) return;
+  if (Chance(0.2)) {
+    Client(0.01, "quit");
+    Client(40, "start");
+    Client(41, "sign-on");
+    Client(42, "open-room");
+    Click(45, "Server.Picture16");
+    Click(55, "Server.Picture13");
+  }
+  if (Chance(0.25)) {
+    sim::ScenarioClient& client = *plan_.scenario.client;
+    client.spike_chance = Uniform(0.002, 0.01);
+    client.spike_latency = Pick(std::array{125.0, 150.0, 200.0});
+    plan_.lasting_fault = true;
+  }
+  if (Chance(0.3)) {
+    // About 48 bytes a line in the list file: 700 mails take two parts, 1300 three.
+    const int mails = Pick(std::array{700, 1300});
+    const std::string padding(24, 'x');
+    for (int i = static_cast<int>(plan_.scenario.mails.size()); i < mails; ++i) {
+      sim::ScenarioMail& mail = plan_.scenario.mails.emplace_back();
+      mail.subject = fmt::format("{} {} #{}", Pick(kSubjects), padding, i);
+      mail.box = sim::MailBox::kBoth;
+    }
+    for (int i = Between(2, 5); i > 0; --i) {
+      Say(Uniform(from, to), Pick(speakers_), fmt::format("!{} send list", kScreenName));
+    }
+  }
+  if (Chance(0.3)) {
+    const double at = Uniform(from, to);
+    Client(at, "quit");
+    Client(at + Uniform(1, 30), "start");
+    Client(at + 31, "sign-on");
+    Client(at + 32, "open-room");
+  }
+}
+
 SoakPlan Generator::Make() {
   MakeClient();
   MakeMembersAndMails();
@@ -465,6 +508,7 @@ SoakPlan Generator::Make() {
   MakeExtras(started, 0.5 * d);
   MakeHostileMoments(started + 5, 0.45 * d);
   MakeNoticeRests(started, 0.45 * d);
+  MakeLateAnswers(started + 5, 0.45 * d);
   std::stable_sort(plan_.scenario.events.begin(), plan_.scenario.events.end(),
                    [](const sim::ScenarioEvent& a, const sim::ScenarioEvent& b) { return a.at < b.at; });
   return std::move(plan_);
