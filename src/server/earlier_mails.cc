@@ -26,9 +26,10 @@ int CloseLateAnswers(Desktop& desk) {
 
 void SettleEarlierMails(Engine& engine) {
   Desktop& desk = engine.desk;
-  CloseMailsBeingWritten(desk);
   if (FindMailsBeingWritten(desk).empty()) return;
-  int late_answers = 0;
+  CloseMailsBeingWritten(desk);
+  // A mail window was left: the answers up now are those of its mail, or of none.
+  int late_answers = CloseLateAnswers(desk);
   const WaitResult result = ClientAnswerWait(
       engine,
       [&] {

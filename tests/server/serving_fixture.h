@@ -38,9 +38,15 @@ class ServingTest : public RobotTest {
     return toml + extra;
   }
 
-  void StartServing(const std::string& toml, bool build = true) {
+  // kClientDefaults: the client keeps its own mail options (it keeps a sent mail open and
+  // confirms it in a box), as when the load step could not set them.
+  enum class MailOptions { kRobots, kClientDefaults };
+  void StartServing(const std::string& toml, bool build = true,
+                    MailOptions options = MailOptions::kRobots) {
     Start(toml, /*load=*/false);
-    ASSERT_TRUE(SetMailPreferences(desk()));
+    if (options == MailOptions::kRobots) {
+      ASSERT_TRUE(SetMailPreferences(desk()));
+    }
     MenuForm& menu = robot().menu_form;
     menu.itemFlashMail.checked = true;
     menu.Notchat.checked = true;

@@ -1,0 +1,203 @@
+// Mails whose outcome comes late or stays on screen: a client that keeps a sent mail open,
+// one slower than the robot's wait for a sent mail, an Error window that does not close, a
+// dead-mail box that comes after the wait, and a client gone in the middle of a list.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/document_windows.h"
+#include "client/window_actions.h"
+#include "client/window_locator.h"
+#include "serving_fixture.h"
+#include "server/list_mailing.h"
+
+namespace zorv {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+class LateAnswersTest : public ServingTest {
+ protected:
+  // Runs `action` once, as soon as `ready` holds (looked at every 10 ms).
+  void When(std::function<bool()> ready, std::function<void()> action) {
+    watch_ = [this, ready = std::move(ready), action = std::move(action)] {
+      if (ready()) {
+        action();
+        return;
+      }
+      loop_.PostTask(Seconds(0.01), watch_);
+    };
+    loop_.PostTask(Duration::zero(), watch_);
+  }
+  std::vector<std::string> Subjects() const {
+    std::vector<std::string> out;
+    for (const auto& m : Mails()) {
+      out.push_back(m["to"][0].get<std::string>() + ": " + m["subject"].get<std::string>());
+    }
+    return out;
+  }
+  // The robot leaves no mail window, Error window or message box behind.
+  void ExpectClientScreenClear() {
+    EXPECT_EQ(ClientChild("Subject:"), kNoWindow);
+    EXPECT_EQ(FindDocument(desk(), "Error"), kNoWindow);
+    EXPECT_EQ(MessageBoxUp(), kNoWindow);
+  }
+  std::function<void()> watch_;
+};
+
+enum class Section { kSend, kList, kFind };
+enum class Fault { kClientKeepsSentMailOpen, kClientSlowerThanTheWait };
+struct DeliveredCase {
+  const char* name;
+  Section section;
+  Fault fault;
+  std::vector<std::string> mails;  // recipient: subject, each once
+};
+void PrintTo(const DeliveredCase& c, std::ostream* os) { *os << c.name; }
+
+class DeliveredOnceTest : public LateAnswersTest,
+                          public ::testing::WithParamInterface<DeliveredCase> {};
+
+// The client took the mail, but its window stayed (or the robot's wait ran out first): it
+// is delivered, never sent again at the next tick, and never noted as given up.
+TEST_P(DeliveredOnceTest, AMailTheClientTookIsNotSentAgain) {
+  const DeliveredCase& c = GetParam();
+  const bool slow = c.fault == Fault::kClientSlowerThanTheWait;
+  if (slow) settings_.delivery_wait_limit = Seconds(1);
+  StartServing(ScenarioWithMails({"Elvis", "Queen", "Doors"}, {}, "flashmail", slow ? "2" : "0.05"),
+               true, slow ? MailOptions::kRobots : MailOptions::kClientDefaults);
+  ServerWindow& s = robot().server;
+  switch (c.section) {
+    case Section::kSend:
+      QueueSend("Alice", "1");
+      QueueSend("Bob", "2");
+      break;
+    case Section::kList:
+      s.List4.AddItem("Alice");
+      break;
+    case Section::kFind:
+      s.List5.AddItem("Alice;elvis");
+      break;
+  }
+  for (int tick = 0; tick < 3; ++tick) {
+    s.Label25.caption = "0";  // the list countdown has run out again
+    Tick();
+  }
+  RunFor(10);
+  EXPECT_THAT(Subjects(), ::testing::UnorderedElementsAreArray(c.mails));
+  EXPECT_THAT(s.List3.items(), IsEmpty());
+  EXPECT_THAT(s.List4.items(), IsEmpty());
+  EXPECT_THAT(s.List5.items(), IsEmpty());
+  EXPECT_THAT(front_end_.notes(), Not(Contains(HasSubstr("dropped"))));
+  EXPECT_THAT(front_end_.notes(), Not(Contains(HasSubstr("not sent"))));
+  if (c.section == Section::kSend && !slow) {
+    EXPECT_THAT(RobotLines(), Contains("•§• bob •2• sent check your box"));
+  }
+  ExpectClientScreenClear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeliveredOnceTest,
+    ::testing::Values(
+        DeliveredCase{"ForwardKeptOpen", Section::kSend, Fault::kClientKeepsSentMailOpen,
+                      {"Alice: Queen", "Bob: Doors"}},
+        DeliveredCase{"ListKeptOpen", Section::kList, Fault::kClientKeepsSentMailOpen,
+                      {"Alice: •§• òrmvàlè fìnàl sèrvèr mail list"}},
+        DeliveredCase{"ResultsKeptOpen", Section::kFind, Fault::kClientKeepsSentMailOpen,
+                      {"Alice: •§• òrmvàlè fìnàl sèrvèr  •results•"}},
+        DeliveredCase{"ForwardSlow", Section::kSend, Fault::kClientSlowerThanTheWait,
+                      {"Alice: Queen", "Bob: Doors"}},
+        DeliveredCase{"ListSlow", Section::kList, Fault::kClientSlowerThanTheWait,
+                      {"Alice: •§• òrmvàlè fìnàl sèrvèr mail list"}},
+        DeliveredCase{"ResultsSlow", Section::kFind, Fault::kClientSlowerThanTheWait,
+                      {"Alice: •§• òrmvàlè fìnàl sèrvèr  •results•"}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Alice's mailbox is full and the client's Error window does not answer its OK: the robot
+// closes it, and Bob's forward is not taken for refused because of it.
+TEST_F(LateAnswersTest, AnErrorWindowThatStaysIsNotTheNextMailsOutcome) {
+  StartServing(
+      "[client]\ngeneration = 3\nscreen_name = \"ZorvBot\"\nlatency = 0.05\n"
+      "[[member]]\nname = \"Alice\"\nmailbox = \"full\"\n[[member]]\nname = \"Bob\"\n"
+      "[[mail]]\nsubject = \"Elvis\"\n[[mail]]\nsubject = \"Queen\"\n");
+  When([&] { return FindDocument(desk(), "Error") != kNoWindow; },
+       [&] {
+         const Hwnd ok = FindLabel(desk(), FindDocument(desk(), "Error"), "OK");
+         SetWindowText(desk(), ok, "Hold on");
+       });
+  QueueSend("Alice", "0");
+  QueueSend("Bob", "1");
+  Tick();
+  Tick();
+  RunFor(10);
+  std::vector<std::string> to_bob;
+  for (const auto& m : Mails()) to_bob.push_back(m["forwarded"].get<std::string>());
+  EXPECT_THAT(to_bob, ElementsAre("Queen"));
+  EXPECT_THAT(RobotLines(), ElementsAre("•§• alice  mailbox is full - blocked",
+                                        "•§• bob •1• sent check your box"));
+  EXPECT_THAT(front_end_.notes(), Contains(HasSubstr("Error window did not close")));
+  ExpectClientScreenClear();
+}
+
+// Alice's mail is no longer there and the client says so only after the robot stopped
+// waiting: the box is closed before Bob's mail is written and not taken for its outcome.
+TEST_F(LateAnswersTest, ALateDeadMailBoxIsNotTheNextMembersOutcome) {
+  StartServing(ScenarioWithMails({"Elvis"}, "[[mail]]\nsubject = \"Gone\"\ndead = true\n",
+                                 "flashmail", "2"));
+  QueueSend("Alice", "1");
+  QueueSend("Bob", "0");
+  settings_.delivery_wait_limit = Seconds(1);  // shorter than the client takes, for Alice's
+  Tick();
+  settings_.delivery_wait_limit = Seconds(120);
+  Tick();
+  RunFor(10);
+  EXPECT_THAT(RobotLines(), ElementsAre("•§• bob •0• sent check your box"));
+  EXPECT_THAT(Subjects(), ElementsAre("Bob: Elvis"));
+  EXPECT_THAT(front_end_.notes(), Contains(HasSubstr("answered an earlier mail")));
+  ExpectClientScreenClear();
+}
+
+// The client quits while the second of three parts of the list is written, and comes back: the next
+// countdown mails parts 2 and 3 to the same members, not part 1 again.
+TEST_F(LateAnswersTest, AListMailingCutShortGoesOnWhereItStopped) {
+  StartServing(Scenario(), /*build=*/false);
+  std::string file;
+  for (int line = 0; file.size() < 70000; ++line) {
+    file += "(" + std::to_string(line) + ") " + std::string(90, 'x') + "\r\n";
+  }
+  WriteFile("zorv.tmp", file);
+  ServerWindow& s = robot().server;
+  s.List4.AddItem("Alice");
+  s.List4.AddItem("Bob");
+  s.Label25.caption = "0";
+  // Part 2's compose window is up.
+  When([&] { return Mails().size() == 1 && FindDocument(desk(), "Compose Mail") != kNoWindow; },
+       [&] { world().RunClientEvent("quit"); });
+  Tick();
+  EXPECT_EQ(Mails().size(), 1u);
+  world().RunClientEvent("start");
+  RunFor(1);
+  world().RunClientEvent("sign-on");
+  RunFor(5);
+  s.Label25.caption = "0";
+  Tick();
+  RunFor(10);
+  const std::string list = "•§• òrmvàlè fìnàl sèrvèr mail list";
+  std::vector<std::string> subjects;
+  for (const auto& m : Mails()) subjects.push_back(m["subject"].get<std::string>());
+  EXPECT_THAT(subjects, ElementsAre(list + " • 1•", list + " • 2•", list + " • 3•"));
+  for (const auto& m : Mails()) EXPECT_THAT(m["to"], ElementsAre("Alice", "Bob"));
+  EXPECT_THAT(s.List4.items(), IsEmpty());
+  EXPECT_THAT(s.List1.items(), ElementsAre("Alice - SEND LIST", "Bob - SEND LIST"));
+}
+
+}  // namespace
+}  // namespace zorv
