@@ -61,9 +61,6 @@ void CloseTakenMail(Desktop& desk, const SendClick& click) {
 
 }  // namespace
 
-// Other boxes (a late instant-message answer) may be up in front of the dead-mail box.
-bool DeadMailBoxIsUp(Desktop& desk) { return FindDeadMailBox(desk) != kNoWindow; }
-
 bool CheckDeadMail(Engine& engine, std::string_view name, const DeadMailCheck& check,
                    const SendClick& click) {
   Desktop& desk = engine.desk;

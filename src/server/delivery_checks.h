@@ -72,9 +72,6 @@ struct SendWatch {
 // the outcome of a mail sent is handled before serving ends.
 SendWatch WaitForSendOutcome(Engine& engine, const SendClick& click, WatchDeadMail watch_dead_mail);
 
-// The client's dead-mail box is up.
-bool DeadMailBoxIsUp(Desktop& desk);
-
 // The blocked name in the text of the client's Error window `error`, read without its
 // trailing blanks (BlockedNameFromError).
 std::string BlockedName(Desktop& desk, Hwnd error);
