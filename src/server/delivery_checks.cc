@@ -51,8 +51,8 @@ Hwnd FirstAfter(const SendClick& click, const std::vector<Hwnd>& answers) {
 // A mail the client took and kept open (its option to close sent mail is not set): the
 // boxes confirming it are pressed and its window closed, as a person would.
 void CloseTakenMail(Desktop& desk, const SendClick& click) {
-  for (Hwnd box = FirstAfter(click, FindMailSentBoxes(desk)); box != kNoWindow;
-       box = FirstAfter(click, FindMailSentBoxes(desk))) {
+  for (const Hwnd box : FindMailSentBoxes(desk)) {
+    if (click.IsEarlier(box)) continue;
     ClickButton(desk, FindMessageBoxOk(desk, box));
     if (desk.windows.IsWindow(box)) SendWindowClose(desk, box);
   }
