@@ -375,9 +375,6 @@ void SoakChecks::OnRefused(double t, const nlohmann::json& event) {
 }
 
 void SoakChecks::OnNote(double t, const std::string& text) {
-  // Without the robot's mail options the client keeps sent mails open and confirms each
-  // with a box: windows it leaves by its own settings.
-  if (text.starts_with("Mail preferences not set")) preferences_unset_ = true;
   // The operator is told of a request given up: that is its outcome.
   constexpr std::string_view kDropped = "The request of ";
   constexpr std::string_view kUnfinished = "The client did not finish sending the mail for ";
@@ -439,8 +436,7 @@ std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
     if (EqualsIgnoreCase(entry.substr(0, entry.find(" - ")), plan_.probe)) liveness_checked_ = true;
   }
   liveness_checked_ = liveness_checked_ && !plan_.lasting_fault && !plan_.data_dir_unwritable &&
-                      plan_.hostile_file != SoakPlan::HostileFile::kListFileIsDirectory &&
-                      !preferences_unset_;
+                      plan_.hostile_file != SoakPlan::HostileFile::kListFileIsDirectory;
   if (liveness_checked_ &&
       (probe_served_at_ < 0 || probe_served_at_ > plan_.probe_at + plan_.liveness_bound)) {
     Violation(plan_.probe_at,
@@ -455,7 +451,7 @@ std::vector<std::string> SoakChecks::Finish(double end_time, bool ended) {
   // A window the client opens after the robot gave up waiting for it (a lasting fault: it
   // never opens, or only after a spike past the wait) is closed by the next request that
   // needs one; at the end of a run there may be none.
-  if (!preferences_unset_ && !plan_.lasting_fault && !robot_.IsServingTickAtWork() &&
+  if (!plan_.lasting_fault && !robot_.IsServingTickAtWork() &&
       s.List3.ListCount() == 0 &&
       s.List5.ListCount() == 0) {
     const sim::WindowRegistry& registry = world_.client().registry();

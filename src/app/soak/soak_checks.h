@@ -93,8 +93,7 @@ class SoakChecks {
   int epoch_ = 0;  // Start presses so far
   int most_mails_listed_ = 0;
   double tick_at_work_since_ = -1;
-  std::uint64_t tick_seen_ = 0;
-  bool preferences_unset_ = false;  // the client's mail options were never set  // Engine::ticks_begun when tick_at_work_since_ was set
+  std::uint64_t tick_seen_ = 0;  // Engine::ticks_begun when tick_at_work_since_ was set
   double longest_tick_ = 0;
   bool liveness_checked_ = false;
   double probe_served_at_ = -1;
