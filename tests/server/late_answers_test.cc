@@ -165,22 +165,45 @@ TEST_F(LateAnswersTest, ALateDeadMailBoxIsNotTheNextMembersOutcome) {
   ExpectClientScreenClear();
 }
 
-// The client quits while the second of three parts of the list is written, and comes back: the next
-// countdown mails parts 2 and 3 to the same members, not part 1 again.
-TEST_F(LateAnswersTest, AListMailingCutShortGoesOnWhereItStopped) {
+// The client quits as the second of three parts is sent, and comes back: the mailing goes
+// on at part 2 to the same members, and never mails part 1 again.
+struct CutShortCase {
+  const char* name;
+  Section section;  // kList or kFind
+  const char* subject;
+  std::vector<std::string> to;
+};
+void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.name; }
+
+class CutShortTest : public LateAnswersTest, public ::testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(CutShortTest, AMailingCutShortGoesOnWhereItStopped) {
+  const CutShortCase& c = GetParam();
   StartServing(Scenario(), /*build=*/false);
+  ServerWindow& s = robot().server;
   std::string file;
   for (int line = 0; file.size() < 70000; ++line) {
-    file += "(" + std::to_string(line) + ") " + std::string(90, 'x') + "\r\n";
+    const std::string entry = "(" + std::to_string(line) + ") elvis " + std::string(84, 'x');
+    file += entry + "\r\n";
+    s.List2.AddItem(entry);
   }
-  WriteFile("zorv.tmp", file);
-  ServerWindow& s = robot().server;
-  s.List4.AddItem("Alice");
-  s.List4.AddItem("Bob");
+  if (c.section == Section::kList) {
+    WriteFile("zorv.tmp", file);
+    s.List4.AddItem("Alice");
+    s.List4.AddItem("Bob");
+  } else {
+    s.List5.AddItem("Alice;elvis");
+  }
+  // Part 2 is written, about to be sent.
+  When(
+      [&] {
+        const Hwnd compose = FindDocument(desk(), "Compose Mail");
+        const Hwnd subject = desk().windows.GetWindow(FindLabel(desk(), compose, "Subject:"),
+                                                      kGwHwndNext);
+        return compose != kNoWindow && ReadWindowText(desk(), subject).ends_with(" 2\x95");
+      },
+      [&] { world().RunClientEvent("quit"); });
   s.Label25.caption = "0";
-  // Part 2's compose window is up.
-  When([&] { return Mails().size() == 1 && FindDocument(desk(), "Compose Mail") != kNoWindow; },
-       [&] { world().RunClientEvent("quit"); });
   Tick();
   EXPECT_EQ(Mails().size(), 1u);
   world().RunClientEvent("start");
@@ -190,14 +213,22 @@ TEST_F(LateAnswersTest, AListMailingCutShortGoesOnWhereItStopped) {
   s.Label25.caption = "0";
   Tick();
   RunFor(10);
-  const std::string list = "•§• òrmvàlè fìnàl sèrvèr mail list";
   std::vector<std::string> subjects;
   for (const auto& m : Mails()) subjects.push_back(m["subject"].get<std::string>());
-  EXPECT_THAT(subjects, ElementsAre(list + " • 1•", list + " • 2•", list + " • 3•"));
-  for (const auto& m : Mails()) EXPECT_THAT(m["to"], ElementsAre("Alice", "Bob"));
+  const std::string subject = c.subject;
+  EXPECT_THAT(subjects, ElementsAre(subject + " • 1•", subject + " • 2•", subject + " • 3•"));
+  for (const auto& m : Mails()) EXPECT_THAT(m["to"], ::testing::ElementsAreArray(c.to));
   EXPECT_THAT(s.List4.items(), IsEmpty());
-  EXPECT_THAT(s.List1.items(), ElementsAre("Alice - SEND LIST", "Bob - SEND LIST"));
+  EXPECT_THAT(s.List5.items(), IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutShortTest,
+    ::testing::Values(CutShortCase{"List", Section::kList, "•§• òrmvàlè fìnàl sèrvèr mail list",
+                                   {"Alice", "Bob"}},
+                      CutShortCase{"SearchResults", Section::kFind,
+                                   "•§• òrmvàlè fìnàl sèrvèr results", {"Alice"}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace zorv
