@@ -61,7 +61,7 @@ PartCursor ResultsCursor(Engine& engine, const std::string& results_file) {
   PartsLeft left = std::move(engine.find_left);
   engine.find_left = {};
   if (left.for_whom.size() == 1 && left.for_whom[0] == engine.find_in_service &&
-      left.run == engine.run && left.text_hash == TextHash(results_file)) {
+      left.run == engine.run && left.sent_hash == SentPartsHash(results_file, left.position)) {
     return PartCursor(left.part, left.position);
   }
   return {};
@@ -72,7 +72,7 @@ void KeepResultsLeft(Engine& engine, RunMark mark, const PartCursor& cursor,
                      const std::string& results_file) {
   if (cursor.number() == 1 || !SameRun(engine, mark)) return;
   engine.find_left = {{engine.find_in_service}, cursor.number(), cursor.position(), engine.run,
-                      TextHash(results_file)};
+                      SentPartsHash(results_file, cursor.position())};
 }
 
 std::string ResultsSubject(int part, bool numbered) {

@@ -198,7 +198,7 @@ void KeepMailingLeft(Engine& engine, RunMark mark, const std::vector<std::string
   const FileBytes read = ReadWorkingFile(path);
   if (!read.bytes) return;
   engine.list_mailing_left = {batch, cursor.number(), cursor.position(), engine.run,
-                              TextHash(*read.bytes)};
+                              SentPartsHash(*read.bytes, cursor.position())};
 }
 
 // The batch of a mailing left part of the way, those of it still waiting, with `cursor`
@@ -209,7 +209,10 @@ std::vector<std::string> TakeMailingLeft(Engine& engine, const std::filesystem::
   engine.list_mailing_left = {};
   if (left.for_whom.empty() || left.run != engine.run) return {};
   const FileBytes read = ReadWorkingFile(path);
-  if (!read.bytes || TextHash(*read.bytes) != left.text_hash) return {};
+  if (!read.bytes || static_cast<std::int64_t>(read.bytes->size()) < left.position ||
+      SentPartsHash(*read.bytes, left.position) != left.sent_hash) {
+    return {};
+  }
   const std::vector<std::string>& waiting = engine.server.List4.items();
   std::vector<std::string> batch;
   for (const std::string& member : left.for_whom) {

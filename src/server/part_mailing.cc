@@ -1,5 +1,6 @@
 #include "server/part_mailing.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -25,7 +26,10 @@ void CloseRefusedPart(Engine& engine, Hwnd compose) {
   engine.host.FocusChatConsole();
 }
 
-std::size_t TextHash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+std::size_t SentPartsHash(std::string_view text, std::int64_t position) {
+  const std::size_t sent = static_cast<std::size_t>(std::max<std::int64_t>(position - 1, 0));
+  return std::hash<std::string_view>{}(text.substr(0, std::min(sent, text.size()))) ^ sent;
+}
 
 void NoteStillSending(Engine& engine, std::string_view what) {
   engine.desk.front_end.Note("The client was still sending " + std::string(what) +

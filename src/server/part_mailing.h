@@ -44,8 +44,9 @@ class PartCursor {
   std::int64_t position_ = 1;  // in the file, from 1
 };
 
-// Tells whether a text is still the one a mailing left part of the way was cut from.
-std::size_t TextHash(std::string_view text);
+// Tells whether the parts of `text` before `position` (from 1), those a mailing left part of
+// the way has mailed, are still the same.
+std::size_t SentPartsHash(std::string_view text, std::int64_t position);
 
 // Whether the client took a part it was asked to send. One it was still busy sending
 // when the wait ran out is with the client: it is not sent again (the next mail waits for

@@ -167,11 +167,16 @@ TEST_F(LateAnswersTest, ALateDeadMailBoxIsNotTheNextMembersOutcome) {
 
 // The client quits as the second of three parts is sent, and comes back: the mailing goes
 // on at part 2 to the same members, and never mails part 1 again.
+// Between the two, the list may be built anew: grown at its end, the parts mailed are
+// unchanged and it goes on; changed in them, it goes out whole again.
+enum class Meanwhile { kNothing, kListGrows, kListChanges };
 struct CutShortCase {
   const char* name;
   Section section;  // kList or kFind
   const char* subject;
   std::vector<std::string> to;
+  Meanwhile meanwhile = Meanwhile::kNothing;
+  std::vector<int> parts = {1, 2, 3};  // the part numbers mailed, in order
 };
 void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.name; }
 
@@ -210,13 +215,18 @@ TEST_P(CutShortTest, AMailingCutShortGoesOnWhereItStopped) {
   RunFor(1);
   world().RunClientEvent("sign-on");
   RunFor(5);
+  if (c.meanwhile == Meanwhile::kListGrows) WriteFile("zorv.tmp", file + "(9999) new\r\n");
+  if (c.meanwhile == Meanwhile::kListChanges) WriteFile("zorv.tmp", "(new) first\r\n" + file);
   s.Label25.caption = "0";
   Tick();
   RunFor(10);
   std::vector<std::string> subjects;
   for (const auto& m : Mails()) subjects.push_back(m["subject"].get<std::string>());
-  const std::string subject = c.subject;
-  EXPECT_THAT(subjects, ElementsAre(subject + " • 1•", subject + " • 2•", subject + " • 3•"));
+  std::vector<std::string> expected;
+  for (const int part : c.parts) {
+    expected.push_back(std::string(c.subject) + " • " + std::to_string(part) + "•");
+  }
+  EXPECT_THAT(subjects, ::testing::ElementsAreArray(expected));
   for (const auto& m : Mails()) EXPECT_THAT(m["to"], ::testing::ElementsAreArray(c.to));
   EXPECT_THAT(s.List4.items(), IsEmpty());
   EXPECT_THAT(s.List5.items(), IsEmpty());
@@ -226,6 +236,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CutShortTest,
     ::testing::Values(CutShortCase{"List", Section::kList, "•§• òrmvàlè fìnàl sèrvèr mail list",
                                    {"Alice", "Bob"}},
+                      CutShortCase{"ListGrownMeanwhile", Section::kList,
+                                   "•§• òrmvàlè fìnàl sèrvèr mail list", {"Alice", "Bob"},
+                                   Meanwhile::kListGrows},
+                      CutShortCase{"ListChangedMeanwhile", Section::kList,
+                                   "•§• òrmvàlè fìnàl sèrvèr mail list", {"Alice", "Bob"},
+                                   Meanwhile::kListChanges, {1, 1, 2, 3}},
                       CutShortCase{"SearchResults", Section::kFind,
                                    "•§• òrmvàlè fìnàl sèrvèr results", {"Alice"}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });

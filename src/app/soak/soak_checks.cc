@@ -345,9 +345,15 @@ void SoakChecks::OnMail(double t, const nlohmann::json& event) {
       Violation(t, fmt::format("{} got \"{}\", which the robot could not have written",
                                Cp1252ToUtf8(member), Cp1252ToUtf8(subject)));
     }
-    const int copies = ++log.compose_subjects[subject];
     // Each list part and each search result goes to a member once for each time asked,
-    // whatever window the client leaves open after taking it.
+    // whatever window the client leaves open after taking it. A part is its subject and
+    // its text after the banner (whose counts change from mail to mail): a list built
+    // anew meanwhile is another list.
+    const std::string body = Text(event, "body");
+    const std::size_t banner_end = body.find("</A>");
+    const int copies = ++log.compose_subjects[subject + '\n' + (banner_end == std::string::npos
+                                                                      ? body
+                                                                      : body.substr(banner_end))];
     if (copies > log.list_asks + log.find_asks) {
       Violation(t, fmt::format("{} got \"{}\" {} times for {} list and {} find requests",
                                Cp1252ToUtf8(member), Cp1252ToUtf8(subject), copies, log.list_asks,

@@ -59,7 +59,7 @@ class SoakChecks {
     int refused_dead = 0;
     int blocked_lines = 0;
     int dead_lines = 0;
-    std::map<std::string, int> compose_subjects;
+    std::map<std::string, int> compose_subjects;  // subject and text of each part: copies
     // The member's own "remove" lines: when said, and the SEND's argument ("" for all).
     std::vector<std::pair<double, std::string>> removals;
     // The mails asked for and not yet forwarded: the index and the subject it listed then
