@@ -152,14 +152,16 @@ zorv::sim::Scenario Decode(FuzzedDataProvider& in) {
   // The operator gets the mail and starts, unless the input says otherwise.
   double t = 0;
   if (in.ConsumeIntegralInRange(0, 7) != 0) {
-    ScenarioEvent& get = s.events.emplace_back();
+    ScenarioEvent get;
     get.at = 1;
     get.kind = ScenarioEvent::Kind::kClick;
     get.target = "Server.Picture16";
-    ScenarioEvent& start = s.events.emplace_back();
+    s.events.push_back(get);
+    ScenarioEvent start;
     start.at = in.ConsumeIntegralInRange(2, 12);
     start.kind = ScenarioEvent::Kind::kClick;
     start.target = "Server.Picture13";
+    s.events.push_back(start);
     t = start.at;
   }
   while (in.remaining_bytes() > 0 && s.events.size() < kMostEvents) {
@@ -216,7 +218,7 @@ zorv::sim::Scenario Decode(FuzzedDataProvider& in) {
         e.text = LineText(in);
         break;
     }
-    s.events.push_back(std::move(e));
+    s.events.push_back(e);
   }
   return s;
 }

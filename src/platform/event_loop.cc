@@ -38,6 +38,19 @@ TaskId EventLoop::PostTaskAt(TimePoint when, std::function<void()> task,
 
 void EventLoop::CancelTask(TaskId id) { task_fns_.erase(id); }
 
+TaskId EventLoop::ReserveTaskIds(std::size_t n) {
+  const TaskId first = next_seq_;
+  next_seq_ += n;
+  return first;
+}
+
+void EventLoop::PostReservedTaskAt(TaskId id, TimePoint when, std::function<void()> task,
+                                   std::source_location from) {
+  assert(id != 0 && id < next_seq_ && !task_fns_.count(id));
+  PushTask(Task{when, id});
+  task_fns_.emplace(id, TaskBody{std::move(task), from});
+}
+
 void EventLoop::PushTask(const Task& task) {
   task_heap_.push_back(task);
   std::push_heap(task_heap_.begin(), task_heap_.end(), std::greater<>());

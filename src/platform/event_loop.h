@@ -61,6 +61,13 @@ class EventLoop {
   TaskId PostTaskAt(TimePoint when, std::function<void()> task,
                     std::source_location from = std::source_location::current());
   void CancelTask(TaskId id);
+  // Takes `n` task ids now for tasks posted later with PostReservedTaskAt: among tasks due
+  // at the same time, each runs where it would have had it been posted now, so that a long
+  // series can be fed one task at a time, each posted when the one before it runs.
+  TaskId ReserveTaskIds(std::size_t n);
+  // Posts a task under an id from ReserveTaskIds, not used before.
+  void PostReservedTaskAt(TaskId id, TimePoint when, std::function<void()> task,
+                          std::source_location from = std::source_location::current());
   // The `most` tasks that will run first, in the order they will run; cancelled ones are
   // left out. It walks every pending task: for notes, not for every event.
   std::vector<PendingTask> NextTasks(std::size_t most) const;

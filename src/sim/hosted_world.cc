@@ -14,17 +14,14 @@ HostedWorld::HostedWorld(const Scenario& scenario, EventLoop& loop, WindowHost& 
       recorder_([&loop] { return loop.NowSeconds(); }),
       service_(scenario_, recorder_),
       client_(host, windows, loop, service_,
-              ClientOptionsFor(scenario_, std::move(private_room_link_prefix))) {
+              ClientOptionsFor(scenario_, std::move(private_room_link_prefix))),
+      timeline_(loop, scenario_.events, [this](const ScenarioEvent& event) { RunEvent(event); }) {
   if (scenario_.client) {
     client_.Start();
     client_.SignOn(scenario_.client->screen_name);
     if (scenario_.client->in_room) client_.OpenRoom();
   }
-  for (const ScenarioEvent& event : scenario_.events) {
-    loop.PostTaskAt(Seconds(event.at), [this, alive = std::weak_ptr<int>(alive_), event] {
-      if (!alive.expired()) RunEvent(event);
-    });
-  }
+  timeline_.Start();
 }
 
 HostedWorld::~HostedWorld() { client_.Quit(); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/event_loop.h"
@@ -10,6 +9,7 @@
 #include "sim/event_recorder.h"
 #include "sim/scenario.h"
 #include "sim/service/sim_service.h"
+#include "sim/timeline_cursor.h"
 
 namespace zorv::sim {
 
@@ -37,7 +37,7 @@ class HostedWorld {
   EventRecorder recorder_;
   SimService service_;
   SimClient client_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  TimelineCursor timeline_;
 };
 
 }  // namespace zorv::sim

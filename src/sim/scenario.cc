@@ -35,11 +35,6 @@ const std::vector<std::string_view>& KeysOf(std::string_view table) {
   return kNone;
 }
 
-void SortTimeline(Scenario& scenario) {
-  std::stable_sort(scenario.events.begin(), scenario.events.end(),
-                   [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.at < b.at; });
-}
-
 }  // namespace
 
 bool ScenarioReader::Name(const toml::node& node, const std::string& key, std::string* out) {
@@ -242,9 +237,11 @@ bool ScenarioReader::ReadEntry(std::string_view name, const TomlTable& t, Scenar
   if (name == "mail") return ReadMail(t, &scenario->mails.emplace_back());
   if (name == "private_room") return ReadPrivateRoom(t, &scenario->private_rooms.emplace_back());
   if (name == "event") {
-    ScenarioEvent& event = scenario->events.emplace_back();
-    event.number = static_cast<int>(scenario->events.size());
-    return ReadEvent(t, scenario->duration, &event);
+    ScenarioEvent event;
+    event.number = static_cast<int>(scenario->events.size()) + 1;
+    if (!ReadEvent(t, scenario->duration, &event)) return false;
+    scenario->events.push_back(event);
+    return true;
   }
   ScenarioMember member;
   if (!ReadMember(t, &member)) return false;
@@ -281,7 +278,7 @@ std::optional<Scenario> ScenarioReader::Read(const toml::table& root) {
       if (!ReadEntry(name, t, &scenario)) return std::nullopt;
     }
   }
-  SortTimeline(scenario);
+  scenario.events.SortByTime();
   return scenario;
 }
 
@@ -292,7 +289,9 @@ std::optional<Scenario> ScenarioReader::ReadPieces(const std::vector<DocumentPie
     return std::find(std::begin(names), std::end(names), key) != std::end(names);
   };
   std::size_t entries[std::size(kArraysOfTables)] = {};
+  std::size_t event_bytes = 0;  // more than the events' texts take
   for (const DocumentPiece& piece : pieces) {
+    if (piece.key == "event") event_bytes += piece.text.size();
     if (piece.key.empty()) continue;
     if (piece.array ? !known(kArraysOfTables, piece.key) : !known(kSingleTables, piece.key)) {
       return std::nullopt;
@@ -341,7 +340,7 @@ std::optional<Scenario> ScenarioReader::ReadPieces(const std::vector<DocumentPie
   scenario.mails.reserve(entries[0]);
   scenario.members.reserve(entries[1]);
   scenario.private_rooms.reserve(entries[2]);
-  scenario.events.reserve(entries[3]);
+  scenario.events.reserve(entries[3], event_bytes);
   for (std::string_view name : kSingleTables) {
     const std::optional<bool> ok = read_all(name, [&](const toml::table& root) {
       const toml::table& table = *root.get(name)->as_table();
@@ -360,7 +359,7 @@ std::optional<Scenario> ScenarioReader::ReadPieces(const std::vector<DocumentPie
     if (!*ok) return fail();
   }
   *read_whole = false;
-  SortTimeline(scenario);
+  scenario.events.SortByTime();
   return scenario;
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "sim/document_error.h"
+#include "sim/scenario_event.h"
+#include "sim/timeline.h"
 
 namespace zorv::sim {
 
@@ -16,15 +18,8 @@ namespace zorv::sim {
 // three years, far inside what the clock's nanoseconds hold, also with the waits added.
 inline constexpr double kLongestRunSeconds = 1e8;
 
-enum class MailBox { kFlashMail, kNew, kBoth };
 enum class MailboxState { kOk, kFull };
 enum class ImState { kOn, kOff, kOffline };
-
-struct ScenarioMail {
-  std::string subject;
-  MailBox box = MailBox::kFlashMail;
-  bool dead = false;  // forwarding it gets "That message is no longer available."
-};
 
 struct ScenarioMember {
   std::string name;
@@ -69,31 +64,6 @@ struct ScenarioRobot {
   int flood_cooldown = 300;   // ... and the member is ignored this long; 0 = off
 };
 
-struct ScenarioEvent {
-  enum class Kind {
-    kSay,       // who, text
-    kJoin,      // who
-    kLeave,     // who
-    kMail,      // mail
-    kClient,    // text: "close-room", "open-room", "sign-off", "sign-on", "quit", "start"
-    kClick,     // target, item (optional)
-    kDblClick,  // target, item
-    kPress,     // target
-    kType,      // target, text, enter
-    kMenu,      // target: a menu item's name or caption
-  };
-  double at = 0;
-  Kind kind = Kind::kSay;
-  std::string who;
-  std::string text;
-  std::string target;
-  std::optional<std::string> item;
-  bool enter = false;
-  ScenarioMail mail;
-  int line = 0;  // where the event starts in the file, for messages
-  int number = 0;  // its place among the file's [[event]] tables, 1 first, for messages
-};
-
 // The key of an event's action in the file: "say", "click", "menu"...
 std::string_view ActionKey(ScenarioEvent::Kind kind);
 
@@ -106,7 +76,7 @@ struct Scenario {
   std::vector<ScenarioMail> mails;
   std::vector<ScenarioMember> members;
   std::vector<ScenarioPrivateRoom> private_rooms;
-  std::vector<ScenarioEvent> events;  // in time order (stable for equal times)
+  Timeline events;  // in time order (stable for equal times)
 };
 
 // What is wrong with a scenario file: its path, the line, the key and what was expected.

@@ -23,21 +23,17 @@ SimWorld::SimWorld(Scenario scenario, EventLoop& loop, std::string private_room_
       windows_(loop),
       service_(ServicePart(scenario_), recorder_),
       client_(windows_, windows_, loop, service_,
-              ClientOptionsFor(scenario_, std::move(private_room_link_prefix))) {
+              ClientOptionsFor(scenario_, std::move(private_room_link_prefix))),
+      timeline_(loop, scenario_.events, [this](const ScenarioEvent& event) { RunEvent(event); }) {
   if (scenario_.client) {
     client_.Start();
     client_.SignOn(scenario_.client->screen_name);
     if (scenario_.client->in_room) client_.OpenRoom();
   }
-  timeline_tasks_.reserve(scenario_.events.size());
-  for (std::size_t i = 0; i < scenario_.events.size(); ++i) {
-    timeline_tasks_.push_back(loop_.PostTaskAt(Seconds(scenario_.events[i].at),
-                                               [this, i] { RunEvent(scenario_.events[i]); }));
-  }
+  timeline_.Start();
 }
 
 SimWorld::~SimWorld() {
-  for (TaskId id : timeline_tasks_) loop_.CancelTask(id);
   if (waiting_delivery_ != 0) loop_.CancelTask(waiting_delivery_);
   client_.Quit();
 }

@@ -14,6 +14,7 @@
 #include "sim/scenario.h"
 #include "sim/service/sim_service.h"
 #include "sim/sim_window_system.h"
+#include "sim/timeline_cursor.h"
 
 namespace zorv::sim {
 
@@ -74,9 +75,8 @@ class SimWorld {
   SimClient client_;
   OperatorHandler operator_handler_;
   std::deque<ScenarioEvent> waiting_operator_events_;
-  // The timeline's tasks, one an event, each naming its event by index; those still
-  // waiting are cancelled when the world goes.
-  std::vector<TaskId> timeline_tasks_;
+  // The timeline, fed to the loop an event at a time.
+  TimelineCursor timeline_;
   // The posted delivery of the next waiting operator action; 0 when none is posted.
   TaskId waiting_delivery_ = 0;
 };

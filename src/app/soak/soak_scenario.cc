@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,7 @@ class Generator {
 
   double duration() const { return plan_.scenario.duration; }
   sim::ScenarioEvent& Add(double at, sim::ScenarioEvent::Kind kind) {
-    sim::ScenarioEvent& event = plan_.scenario.events.emplace_back();
+    sim::ScenarioEvent& event = events_.emplace_back();
     event.at = at;
     event.kind = kind;
     return event;
@@ -103,6 +104,7 @@ class Generator {
 
   std::mt19937_64 random_;
   SoakPlan plan_;
+  std::deque<sim::ScenarioEvent> events_;  // the timeline as it is drawn
   std::vector<std::string> speakers_;
 };
 
@@ -509,8 +511,9 @@ SoakPlan Generator::Make() {
   MakeHostileMoments(started + 5, 0.45 * d);
   MakeNoticeRests(started, 0.45 * d);
   MakeLateAnswers(started + 5, 0.45 * d);
-  std::stable_sort(plan_.scenario.events.begin(), plan_.scenario.events.end(),
+  std::stable_sort(events_.begin(), events_.end(),
                    [](const sim::ScenarioEvent& a, const sim::ScenarioEvent& b) { return a.at < b.at; });
+  for (const sim::ScenarioEvent& event : events_) plan_.scenario.events.push_back(event);
   return std::move(plan_);
 }
 

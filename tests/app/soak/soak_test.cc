@@ -81,15 +81,17 @@ TEST(SoakScenarioTest, TextsAndSwitchesSurviveTheFile) {
   scenario.client->spike_chance = 0.125;
   scenario.client->spike_latency = 31;
   scenario.mails.push_back({"Caf\xE9 \x95 \x81\x09 tab", sim::MailBox::kNew, true});
-  sim::ScenarioEvent& say = scenario.events.emplace_back();
+  sim::ScenarioEvent say;
   say.at = 0.1 + 0.2;  // no short decimal
   say.who = "Al";
   say.text = "!zorvbot \tsend 1 ";
-  sim::ScenarioEvent& click = scenario.events.emplace_back();
+  scenario.events.push_back(say);
+  sim::ScenarioEvent click;
   click.at = 3;
   click.kind = sim::ScenarioEvent::Kind::kClick;
   click.target = "Server.List4";
   click.item = "Al";
+  scenario.events.push_back(click);
 
   const sim::ScenarioLoadResult loaded = sim::LoadScenarioText(ScenarioToToml(scenario), "t.toml");
   ASSERT_FALSE(loaded.error) << loaded.error->ToString();
