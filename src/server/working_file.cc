@@ -7,6 +7,9 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/random.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -41,12 +44,24 @@ void RemoveOldFile(const std::filesystem::path& path) {
   if (!NotRegularFile(path)) std::filesystem::remove(path, ignored);
 }
 
+// A random number for a fresh file's name. On Linux straight from the kernel: making a
+// std::random_device probes the processor each time, which costs tens of microseconds in
+// a virtual machine, and the robot replaces a file for every request it serves.
+unsigned RandomNumber() {
+#ifdef __linux__
+  unsigned value = 0;
+  if (::getrandom(&value, sizeof value, 0) == static_cast<ssize_t>(sizeof value)) return value;
+#endif
+  return std::random_device()();
+}
+
 // A new file beside `path`, created exclusively; -1 when none could be made.
 int CreateFreshFile(const std::filesystem::path& path, std::filesystem::path& fresh, int& error) {
-  std::random_device entropy;
   for (int attempt = 0; attempt < 100; ++attempt) {
     fresh = path;
-    fresh += "." + std::to_string(entropy() % 1000000000u) + ".new";
+    fresh += '.';
+    fresh += std::to_string(RandomNumber() % 1000000000u);
+    fresh += ".new";
     const int fd = ::open(fresh.string().c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | kNoFollow | kCloseOnExec | kBinary, 0644);
     if (fd >= 0) return fd;

@@ -282,7 +282,8 @@ std::optional<Scenario> ScenarioReader::Read(const toml::table& root) {
   return scenario;
 }
 
-std::optional<Scenario> ScenarioReader::ReadPieces(const std::vector<DocumentPiece>& pieces,
+std::optional<Scenario> ScenarioReader::ReadPieces(std::string_view document,
+                                                   const std::vector<DocumentPiece>& pieces,
                                                    bool* read_whole) {
   *read_whole = true;
   const auto known = [](const auto& names, std::string_view key) {
@@ -291,19 +292,20 @@ std::optional<Scenario> ScenarioReader::ReadPieces(const std::vector<DocumentPie
   std::size_t entries[std::size(kArraysOfTables)] = {};
   std::size_t event_bytes = 0;  // more than the events' texts take
   for (const DocumentPiece& piece : pieces) {
-    if (piece.key == "event") event_bytes += piece.text.size();
-    if (piece.key.empty()) continue;
-    if (piece.array ? !known(kArraysOfTables, piece.key) : !known(kSingleTables, piece.key)) {
+    const std::string_view key = piece.Key(document);
+    if (key == "event") event_bytes += piece.size;
+    if (key.empty()) continue;
+    if (piece.array ? !known(kArraysOfTables, key) : !known(kSingleTables, key)) {
       return std::nullopt;
     }
     if (piece.array) {
-      ++entries[std::find(std::begin(kArraysOfTables), std::end(kArraysOfTables), piece.key) -
+      ++entries[std::find(std::begin(kArraysOfTables), std::end(kArraysOfTables), key) -
                 std::begin(kArraysOfTables)];
     }
   }
   const auto parse = [&](const DocumentPiece& piece) -> std::optional<toml::table> {
     try {
-      return toml::parse(piece.text, file());
+      return toml::parse(piece.Text(document), file());
     } catch (const toml::parse_error&) {
       return std::nullopt;
     }
@@ -325,11 +327,11 @@ std::optional<Scenario> ScenarioReader::ReadPieces(const std::vector<DocumentPie
   // Reads every piece named `name` in document order; `read` gets the parsed root.
   const auto read_all = [&](std::string_view name, auto&& read) -> std::optional<bool> {
     for (std::size_t i = 1; i < pieces.size(); ++i) {
-      if (pieces[i].key != name) continue;
+      if (pieces[i].Key(document) != name) continue;
       parsed[i] = true;
       std::optional<toml::table> root = parse(pieces[i]);
       if (!root) return std::nullopt;
-      set_line_offset(pieces[i].first_line - 1);
+      set_line_offset(static_cast<int>(pieces[i].first_line) - 1);
       if (!read(*root)) return false;
     }
     return true;
@@ -387,7 +389,7 @@ ScenarioLoadResult LoadScenarioText(const std::string& text, const std::string& 
   if (const std::optional<std::vector<DocumentPiece>> pieces = CutAtTopLevelTables(text)) {
     ScenarioReader reader(file_name);
     bool read_whole = false;
-    result.scenario = reader.ReadPieces(*pieces, &read_whole);
+    result.scenario = reader.ReadPieces(text, *pieces, &read_whole);
     if (!read_whole) {
       if (!result.scenario) {
         result.error = reader.error().value_or(ScenarioError{file_name, 0, "", "cannot be read"});

@@ -1,5 +1,6 @@
 #include "sim/scenario_pieces.h"
 
+#include <cstdint>
 #include <map>
 
 namespace zorv::sim {
@@ -122,12 +123,13 @@ class Scanner {
 }  // namespace
 
 std::optional<std::vector<DocumentPiece>> CutAtTopLevelTables(std::string_view document) {
+  if (document.size() >= UINT32_MAX) return std::nullopt;
   std::vector<DocumentPiece> pieces;
-  pieces.push_back(DocumentPiece{"", false, {}, 1});
-  std::size_t piece_start = 0;
+  pieces.emplace_back();
+  std::string_view piece_key;
   std::map<std::string_view, bool> defined;  // key -> is an array of tables
   Scanner scanner;
-  int line_number = 1;
+  std::uint32_t line_number = 1;
   for (std::size_t start = 0; start < document.size(); ++line_number) {
     std::size_t end = document.find('\n', start);
     if (end == std::string_view::npos) end = document.size();
@@ -139,13 +141,20 @@ std::optional<std::vector<DocumentPiece>> CutAtTopLevelTables(std::string_view d
       if (!header) return std::nullopt;
       if (header->dotted) {
         // A sub-table belongs to the piece of its table.
-        if (pieces.back().key != header->key) return std::nullopt;
+        if (piece_key != header->key) return std::nullopt;
       } else {
         const auto [it, added] = defined.emplace(header->key, header->array);
         if (!added && !(it->second && header->array)) return std::nullopt;
-        pieces.back().text = document.substr(piece_start, start - piece_start);
-        pieces.push_back(DocumentPiece{header->key, header->array, {}, line_number});
-        piece_start = start;
+        const std::size_t key_offset = static_cast<std::size_t>(header->key.data() - line.data());
+        if (key_offset > UINT16_MAX || header->key.size() > UINT16_MAX) return std::nullopt;
+        pieces.back().size = static_cast<std::uint32_t>(start - pieces.back().begin);
+        DocumentPiece& piece = pieces.emplace_back();
+        piece.begin = static_cast<std::uint32_t>(start);
+        piece.first_line = line_number;
+        piece.key_offset = static_cast<std::uint16_t>(key_offset);
+        piece.key_size = static_cast<std::uint16_t>(header->key.size());
+        piece.array = header->array;
+        piece_key = header->key;
       }
     } else if (!scanner.ScanLine(line)) {
       return std::nullopt;
@@ -153,7 +162,7 @@ std::optional<std::vector<DocumentPiece>> CutAtTopLevelTables(std::string_view d
     start = end + 1;
   }
   if (!scanner.outside()) return std::nullopt;
-  pieces.back().text = document.substr(piece_start);
+  pieces.back().size = static_cast<std::uint32_t>(document.size() - pieces.back().begin);
   return pieces;
 }
 

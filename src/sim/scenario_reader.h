@@ -27,7 +27,8 @@ class ScenarioReader : public TomlReader {
   // at once. Nullopt with `*read_whole` set when the whole document must be read instead:
   // a piece that does not parse (the whole reading reports that as the file's error), or
   // a shape that the pieces do not give exactly.
-  std::optional<Scenario> ReadPieces(const std::vector<DocumentPiece>& pieces, bool* read_whole);
+  std::optional<Scenario> ReadPieces(std::string_view document,
+                                     const std::vector<DocumentPiece>& pieces, bool* read_whole);
 
   // One [[event]]; the [run] table is read before any event (scenario_events.cc). An event
   // timed past the end of the run is kept and noted for a warning.
