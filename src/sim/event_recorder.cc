@@ -43,9 +43,12 @@ constexpr FieldOrder kFieldOrders[] = {
 // order, then any others in alphabetical order (the order of the object's own keys). Each
 // value is dumped where it stands, so no ordered copy of the record is made.
 void WriteOrdered(const Json& event, std::string& out) {
-  const auto dump = [&out](const Json& value) {
-    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  };
+  // One serializer for the record, writing where `out` ends: what Json::dump does for
+  // each value, without a serializer and a string made per value.
+  nlohmann::detail::serializer<Json> serializer(
+      nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+      Json::error_handler_t::replace);
+  const auto dump = [&serializer](const Json& value) { serializer.dump(value, false, false, 0); };
   const auto key = [&out](std::string_view name) {
     out += '"';
     out += name;

@@ -5,9 +5,8 @@
 namespace zorv::sim {
 
 std::shared_ptr<Button> Button::Create(WindowHost& host, WindowDescription description) {
-  std::shared_ptr<Button> button(new Button(host));
-  button->hwnd_ = CreateControlWindow(host, std::move(description), button);
-  return button;
+  return CreateControlWindow(host, std::move(description),
+                             std::unique_ptr<Button>(new Button(host)), &Button::hwnd_);
 }
 
 LResult Button::HandleMessage(Hwnd window, Msg message, WParam wparam, LParam lparam) {

@@ -5,9 +5,9 @@
 namespace zorv::sim {
 
 std::shared_ptr<CheckBox> CheckBox::Create(WindowHost& host, WindowDescription description, bool checked) {
-  std::shared_ptr<CheckBox> box(new CheckBox(host, checked));
-  box->hwnd_ = CreateControlWindow(host, std::move(description), box);
-  return box;
+  return CreateControlWindow(host, std::move(description),
+                             std::unique_ptr<CheckBox>(new CheckBox(host, checked)),
+                             &CheckBox::hwnd_);
 }
 
 void CheckBox::Change(bool checked) {

@@ -22,9 +22,9 @@ std::string TextAt(LParam address) {
 
 std::shared_ptr<ListBox> ListBox::Create(WindowHost& host, WindowDescription description,
                                          std::vector<std::string> items) {
-  std::shared_ptr<ListBox> box(new ListBox(host, std::move(items)));
-  box->hwnd_ = CreateControlWindow(host, std::move(description), box);
-  return box;
+  return CreateControlWindow(host, std::move(description),
+                             std::unique_ptr<ListBox>(new ListBox(host, std::move(items))),
+                             &ListBox::hwnd_);
 }
 
 void ListBox::SetItems(std::vector<std::string> items) {

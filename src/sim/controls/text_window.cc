@@ -5,9 +5,8 @@
 namespace zorv::sim {
 
 std::shared_ptr<TextWindow> TextWindow::Create(WindowHost& host, WindowDescription description) {
-  std::shared_ptr<TextWindow> window(new TextWindow(host));
-  window->hwnd_ = CreateControlWindow(host, std::move(description), window);
-  return window;
+  return CreateControlWindow(host, std::move(description),
+                             std::unique_ptr<TextWindow>(new TextWindow(host)), &TextWindow::hwnd_);
 }
 
 LResult TextWindow::HandleMessage(Hwnd window, Msg message, WParam wparam, LParam lparam) {
