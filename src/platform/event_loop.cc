@@ -30,25 +30,55 @@ TaskId EventLoop::PostTask(Duration delay, std::function<void()> task, std::sour
 
 TaskId EventLoop::PostTaskAt(TimePoint when, std::function<void()> task,
                              std::source_location from) {
-  const TaskId id = next_seq_++;
-  PushTask(Task{when, id});
-  task_fns_.emplace(id, TaskBody{std::move(task), from});
-  return id;
+  return Post(next_seq_++, when, std::move(task), from);
 }
 
-void EventLoop::CancelTask(TaskId id) { task_fns_.erase(id); }
-
-TaskId EventLoop::ReserveTaskIds(std::size_t n) {
-  const TaskId first = next_seq_;
+std::uint64_t EventLoop::ReservePlaces(std::size_t n) {
+  const std::uint64_t first = next_seq_;
   next_seq_ += n;
   return first;
 }
 
-void EventLoop::PostReservedTaskAt(TaskId id, TimePoint when, std::function<void()> task,
-                                   std::source_location from) {
-  assert(id != 0 && id < next_seq_ && !task_fns_.count(id));
-  PushTask(Task{when, id});
-  task_fns_.emplace(id, TaskBody{std::move(task), from});
+TaskId EventLoop::PostReservedTaskAt(std::uint64_t place, TimePoint when,
+                                     std::function<void()> task, std::source_location from) {
+  assert(place != 0 && place < next_seq_);
+  return Post(place, when, std::move(task), from);
+}
+
+// A task id is its slot and the slot's generation; never 0.
+TaskId EventLoop::Post(std::uint64_t seq, TimePoint when, std::function<void()> task,
+                       std::source_location from) {
+  std::uint32_t slot = 0;
+  if (!free_slots_.empty()) {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(task_slots_.size());
+    task_slots_.emplace_back();
+  }
+  TaskSlot& body = task_slots_[slot];
+  body.fn = std::move(task);
+  body.from = from;
+  body.waiting = true;
+  PushTask(Task{when, seq, slot, body.generation});
+  return (static_cast<TaskId>(body.generation) << 32) | slot;
+}
+
+void EventLoop::FreeSlot(std::uint32_t slot) {
+  TaskSlot& body = task_slots_[slot];
+  body.waiting = false;
+  body.fn = nullptr;
+  ++body.generation;
+  if (body.generation == 0) body.generation = 1;
+  free_slots_.push_back(slot);
+}
+
+void EventLoop::CancelTask(TaskId id) {
+  const auto slot = static_cast<std::uint32_t>(id & 0xFFFFFFFFu);
+  const auto generation = static_cast<std::uint32_t>(id >> 32);
+  if (slot >= task_slots_.size()) return;
+  const TaskSlot& body = task_slots_[slot];
+  if (body.waiting && body.generation == generation) FreeSlot(slot);
 }
 
 void EventLoop::PushTask(const Task& task) {
@@ -64,7 +94,7 @@ void EventLoop::PopTask() {
 std::vector<PendingTask> EventLoop::NextTasks(std::size_t most) const {
   std::vector<Task> live;
   for (const Task& task : task_heap_) {
-    if (task_fns_.count(task.seq)) live.push_back(task);
+    if (Waiting(task)) live.push_back(task);
   }
   const std::size_t n = std::min(most, live.size());
   std::partial_sort(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(n), live.end(),
@@ -72,7 +102,7 @@ std::vector<PendingTask> EventLoop::NextTasks(std::size_t most) const {
   std::vector<PendingTask> next;
   next.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    next.push_back({live[i].when, task_fns_.at(live[i].seq).from});
+    next.push_back({live[i].when, task_slots_[live[i].slot].from});
   }
   return next;
 }
@@ -184,7 +214,7 @@ void EventLoop::Yield() {
     TimePoint task_when = kNever;
     while (!task_heap_.empty()) {
       const Task& top = task_heap_.front();
-      if (!task_fns_.count(top.seq)) {  // cancelled
+      if (!Waiting(top)) {  // cancelled
         PopTask();
         continue;
       }
@@ -213,9 +243,8 @@ void EventLoop::Yield() {
     } else {
       const Task top = task_heap_.front();
       PopTask();
-      auto it = task_fns_.find(top.seq);
-      std::function<void()> fn = std::move(it->second.fn);
-      task_fns_.erase(it);
+      std::function<void()> fn = std::move(task_slots_[top.slot].fn);
+      FreeSlot(top.slot);
       ++events_run_;
       fn();
     }

@@ -6,7 +6,6 @@
 #include <limits>
 #include <source_location>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/clock.h"
@@ -61,13 +60,14 @@ class EventLoop {
   TaskId PostTaskAt(TimePoint when, std::function<void()> task,
                     std::source_location from = std::source_location::current());
   void CancelTask(TaskId id);
-  // Takes `n` task ids now for tasks posted later with PostReservedTaskAt: among tasks due
-  // at the same time, each runs where it would have had it been posted now, so that a long
-  // series can be fed one task at a time, each posted when the one before it runs.
-  TaskId ReserveTaskIds(std::size_t n);
-  // Posts a task under an id from ReserveTaskIds, not used before.
-  void PostReservedTaskAt(TaskId id, TimePoint when, std::function<void()> task,
-                          std::source_location from = std::source_location::current());
+  // Takes `n` places in the order of tasks now, for tasks posted later with
+  // PostReservedTaskAt: among tasks due at the same time, each runs where it would have had
+  // it been posted now, so that a long series can be fed one task at a time, each posted
+  // when the one before it runs. Returns the first place; the others follow it.
+  std::uint64_t ReservePlaces(std::size_t n);
+  // Posts a task in a place from ReservePlaces, not used before.
+  TaskId PostReservedTaskAt(std::uint64_t place, TimePoint when, std::function<void()> task,
+                            std::source_location from = std::source_location::current());
   // The `most` tasks that will run first, in the order they will run; cancelled ones are
   // left out. It walks every pending task: for notes, not for every event.
   std::vector<PendingTask> NextTasks(std::size_t most) const;
@@ -115,8 +115,18 @@ class EventLoop {
  private:
   struct Task {
     TimePoint when;
-    std::uint64_t seq;  // doubles as the task's id
+    std::uint64_t seq;  // the order of posting, for tasks due at the same time
+    std::uint32_t slot;
+    std::uint32_t generation;  // the slot's, while the task waits in it
     bool operator>(const Task& o) const { return when != o.when ? when > o.when : seq > o.seq; }
+  };
+  // Where a waiting task's body is kept. A slot is used again once its task has run or been
+  // cancelled, under a new generation, so a task id names one task only.
+  struct TaskSlot {
+    std::function<void()> fn;
+    std::source_location from;
+    std::uint32_t generation = 1;
+    bool waiting = false;
   };
   struct TimerState {
     std::function<void()> handler;
@@ -134,6 +144,13 @@ class EventLoop {
   // Lets time move to `t`: jumps in virtual time, sleeps in system time.
   void AdvanceTo(TimePoint t);
   void FireTimer(TimerId id);
+  TaskId Post(std::uint64_t seq, TimePoint when, std::function<void()> task,
+              std::source_location from);
+  bool Waiting(const Task& task) const {
+    const TaskSlot& slot = task_slots_[task.slot];
+    return slot.waiting && slot.generation == task.generation;
+  }
+  void FreeSlot(std::uint32_t slot);
   void PushTask(const Task& task);
   void PopTask();
   TimerState* FindTimer(TimerId id);
@@ -146,11 +163,8 @@ class EventLoop {
 
   // A min-heap on (when, seq), kept by hand so NextTasks can read it.
   std::vector<Task> task_heap_;
-  struct TaskBody {
-    std::function<void()> fn;
-    std::source_location from;
-  };
-  std::unordered_map<TaskId, TaskBody> task_fns_;  // absent: cancelled or run
+  std::vector<TaskSlot> task_slots_;
+  std::vector<std::uint32_t> free_slots_;
   std::uint64_t next_seq_ = 1;
 
   std::deque<TimerState> timers_;  // TimerId = index + 1; a deque keeps references stable

@@ -39,6 +39,73 @@ constexpr FieldOrder kFieldOrders[] = {
     {"end", {"reason"}},
 };
 
+// Whether `text` is well-formed UTF-8: no overlong forms, no surrogates, nothing past
+// U+10FFFF, no sequence cut short.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (text.size() - i < length) return false;
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    if (second < low || second > high) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Appends `text` as a JSON string, byte for byte as the serializer writes it (control
+// characters escaped, the rest as it stands), for well-formed UTF-8: the serializer decodes
+// every byte, which costs most in long mail bodies. False, and nothing appended, for text
+// that is not UTF-8 (the serializer replaces what is broken).
+bool AppendUtf8String(std::string_view text, std::string& out) {
+  if (!IsUtf8(text)) return false;
+  out += '"';
+  std::size_t plain = 0;  // where the bytes that need no escape begin
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b != '"' && b != '\\') continue;
+    out.append(text.data() + plain, i - plain);
+    plain = i + 1;
+    constexpr std::string_view kEscapes[][2] = {{"\"", "\\\""}, {"\\", "\\\\"}, {"\b", "\\b"},
+                                               {"\t", "\\t"},  {"\n", "\\n"},   {"\f", "\\f"},
+                                               {"\r", "\\r"}};
+    const auto named = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                    [b](const auto& e) { return e[0][0] == static_cast<char>(b); });
+    if (named != std::end(kEscapes)) {
+      out += (*named)[1];
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    }
+  }
+  out.append(text.data() + plain, text.size() - plain);
+  out += '"';
+  return true;
+}
+
 // Writes `event` as one JSON object: "t" and "type" first, then its type's fields in their
 // order, then any others in alphabetical order (the order of the object's own keys). Each
 // value is dumped where it stands, so no ordered copy of the record is made.
@@ -48,7 +115,10 @@ void WriteOrdered(const Json& event, std::string& out) {
   nlohmann::detail::serializer<Json> serializer(
       nlohmann::detail::output_adapter<char, std::string>(out), ' ',
       Json::error_handler_t::replace);
-  const auto dump = [&serializer](const Json& value) { serializer.dump(value, false, false, 0); };
+  const auto dump = [&serializer, &out](const Json& value) {
+    if (value.is_string() && AppendUtf8String(value.get_ref<const std::string&>(), out)) return;
+    serializer.dump(value, false, false, 0);
+  };
   const auto key = [&out](std::string_view name) {
     out += '"';
     out += name;

@@ -7,7 +7,7 @@ TimelineCursor::~TimelineCursor() {
 }
 
 void TimelineCursor::Start() {
-  first_id_ = loop_.ReserveTaskIds(timeline_.size());
+  first_place_ = loop_.ReservePlaces(timeline_.size());
   next_ = 0;
   PostNext();
 }
@@ -15,8 +15,8 @@ void TimelineCursor::Start() {
 void TimelineCursor::PostNext() {
   pending_ = 0;
   if (next_ >= timeline_.size()) return;
-  pending_ = first_id_ + next_;
-  loop_.PostReservedTaskAt(pending_, Seconds(timeline_.at(next_)), [this] { RunNext(); });
+  pending_ = loop_.PostReservedTaskAt(first_place_ + next_, Seconds(timeline_.at(next_)),
+                                      [this] { RunNext(); });
 }
 
 void TimelineCursor::RunNext() {

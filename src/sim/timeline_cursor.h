@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "platform/event_loop.h"
@@ -32,7 +33,7 @@ class TimelineCursor {
   EventLoop& loop_;
   const Timeline& timeline_;
   Run run_;
-  TaskId first_id_ = 0;
+  std::uint64_t first_place_ = 0;
   std::size_t next_ = 0;
   TaskId pending_ = 0;  // 0: none
 };

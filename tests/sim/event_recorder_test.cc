@@ -247,5 +247,33 @@ TEST_F(EventRecorderTest, TranscriptShowsLineEndsAndTabsAsEscapes) {
   for (const std::string& line : lines) EXPECT_THAT(line, StartsWith("[    0.000] "));
 }
 
+// Every text is written as the JSON library itself writes it, whichever way the recorder
+// takes to get there.
+TEST(EventRecorderJsonTest, TextsAreWrittenAsTheJsonLibraryWritesThem) {
+  const std::vector<std::string> texts = {
+      "",
+      "plain words",
+      "quote \" backslash \\ slash /",
+      "\b\t\n\f\r line ends and tabs",
+      std::string("\x01\x1f\x7f NUL \0 in it", 16),
+      "Caf\xC3\xA9 \xE2\x80\xA2 and more",      // UTF-8
+      "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xEF\xBF\xBD",  // four bytes, the last code point
+      "broken \xC3 UTF-8 \xFF",                 // not UTF-8: replaced
+      "overlong \xC0\xAF \xE0\x80\xAF",       // the same
+      "surrogate \xED\xA0\x80, past the end \xF4\x90\x80\x80",
+      "cut short \xE2\x80",
+      std::string(5000, 'x') + "\n" + std::string(5000, 'y'),  // a long body
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    EventRecorder::Record record{1.5, {{"t", 1.5}, {"type", "note"}, {"text", text}}};
+    std::ostringstream line;
+    EventRecorder::WriteJsonLine(record, line);
+    EXPECT_EQ(line.str(), "{\"t\":1.5,\"type\":\"note\",\"text\":" +
+                              Json(text).dump(-1, ' ', false, Json::error_handler_t::replace) +
+                              "}\n");
+  }
+}
+
 }  // namespace
 }  // namespace zorv::sim

@@ -70,6 +70,26 @@ TEST_F(SimControlsButtonTest, ClickHandlerMayCloseTheWindowAndDropTheButton) {
   EXPECT_EQ(button, nullptr);
 }
 
+TEST_F(SimControlsButtonTest, ButtonLetGoInItsHandlerServesItsWindowUntilTheHandlerReturns) {
+  int clicks = 0;
+  auto button = Button::Create(windows_, Describe("_AOL_Button", "Send"));
+  const Hwnd hwnd = button->hwnd();
+  const auto click = [&] {
+    robot().SendMessage(hwnd, kWmLButtonDown, 0, 0);
+    robot().SendMessage(hwnd, kWmLButtonUp, 0, 0);
+  };
+  button->on_click = [&] {
+    if (++clicks > 1) return;
+    button.reset();
+    click();  // the button still runs: this click reaches it
+  };
+  click();
+  EXPECT_EQ(clicks, 2);
+  click();  // it is gone now: the window is a plain one
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(robot().IsWindow(hwnd));
+}
+
 TEST_F(SimControlsButtonTest, WindowOutlivingItsButtonIsAPlainWindow) {
   int clicks = 0;
   auto button = Button::Create(windows_, Describe("_AOL_Button", "Send"));
