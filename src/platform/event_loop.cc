@@ -126,6 +126,7 @@ const EventLoop::TimerState* EventLoop::FindTimer(TimerId id) const {
 
 void EventLoop::DestroyTimer(TimerId id) {
   if (TimerState* t = FindTimer(id)) {
+    if (t->enabled) ListEnabled(id, false);
     t->alive = false;
     t->enabled = false;
     t->due = kNever;
@@ -149,10 +150,20 @@ void EventLoop::SetTimerInterval(TimerId id, Duration interval) {
   Reschedule(*t, Now());
 }
 
+void EventLoop::ListEnabled(TimerId id, bool enabled) {
+  const auto at = std::lower_bound(enabled_timers_.begin(), enabled_timers_.end(), id);
+  if (enabled) {
+    enabled_timers_.insert(at, id);
+  } else if (at != enabled_timers_.end() && *at == id) {
+    enabled_timers_.erase(at);
+  }
+}
+
 void EventLoop::SetTimerEnabled(TimerId id, bool enabled) {
   TimerState* t = FindTimer(id);
   if (!t || t->enabled == enabled) return;
   t->enabled = enabled;
+  ListEnabled(id, enabled);
   Reschedule(*t, Now());
 }
 
@@ -229,12 +240,12 @@ void EventLoop::Yield() {
     // The earliest due timer that has not fired in this yield and is not running.
     TimerId timer = 0;
     TimePoint timer_when = kNever;
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-      const TimerState& t = timers_[i];
-      if (!t.alive || !t.enabled || t.running || t.due > now || t.fired_in_yield == serial) continue;
+    for (const TimerId id : enabled_timers_) {
+      const TimerState& t = timers_[id - 1];
+      if (t.running || t.due > now || t.fired_in_yield == serial) continue;
       if (t.due < timer_when) {
         timer_when = t.due;
-        timer = static_cast<TimerId>(i + 1);
+        timer = id;
       }
     }
     if (task_when == kNever && timer == 0) return;
@@ -256,8 +267,9 @@ TimePoint EventLoop::NextDue() const {
   TimePoint next = kNever;
   // Cancelled tasks at the top only make the loop look early, which is harmless.
   if (!task_heap_.empty()) next = task_heap_.front().when;
-  for (const TimerState& t : timers_) {
-    if (t.alive && t.enabled && !t.running) next = std::min(next, t.due);
+  for (const TimerId id : enabled_timers_) {
+    const TimerState& t = timers_[id - 1];
+    if (!t.running) next = std::min(next, t.due);
   }
   return next;
 }

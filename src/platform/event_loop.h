@@ -144,6 +144,8 @@ class EventLoop {
   // Lets time move to `t`: jumps in virtual time, sleeps in system time.
   void AdvanceTo(TimePoint t);
   void FireTimer(TimerId id);
+  // Adds the timer to the enabled ones, or takes it out.
+  void ListEnabled(TimerId id, bool enabled);
   TaskId Post(std::uint64_t seq, TimePoint when, std::function<void()> task,
               std::source_location from);
   bool Waiting(const Task& task) const {
@@ -168,6 +170,9 @@ class EventLoop {
   std::uint64_t next_seq_ = 1;
 
   std::deque<TimerState> timers_;  // TimerId = index + 1; a deque keeps references stable
+  // The enabled timers, in id order (a tie goes to the lowest id): most timers of a
+  // program are off at any time, and every yield looks at these.
+  std::vector<TimerId> enabled_timers_;
   std::uint64_t yield_serial_ = 0;
   std::uint64_t events_run_ = 0;
   bool quitting_ = false;

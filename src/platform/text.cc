@@ -75,7 +75,16 @@ constexpr ByteMap kLower = TableOf(LowerOf);
 std::string Cp1252ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
-  for (char c : cp1252) AppendUtf8(out, CodePoint(static_cast<unsigned char>(c)));
+  // ASCII stands as it is: copied a run at a time.
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < cp1252.size(); ++i) {
+    const auto b = static_cast<unsigned char>(cp1252[i]);
+    if (b < 0x80) continue;
+    out.append(cp1252.data() + plain, i - plain);
+    AppendUtf8(out, CodePoint(b));
+    plain = i + 1;
+  }
+  out.append(cp1252.data() + plain, cp1252.size() - plain);
   return out;
 }
 
