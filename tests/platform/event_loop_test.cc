@@ -192,6 +192,53 @@ TEST_F(EventLoopTest, CancelledTaskNeverRuns) {
   EXPECT_FALSE(ran);
 }
 
+TEST_F(EventLoopTest, CancellingATaskThatRanLeavesTheTaskPostedAfterItAlone) {
+  std::vector<std::string> ran;
+  const TaskId first = loop_.PostTask(milliseconds(10), [&] { ran.push_back("first"); });
+  loop_.RunFor(milliseconds(20));
+  // The second may be kept where the first was: the first's id must not name it.
+  loop_.PostTask(milliseconds(10), [&] { ran.push_back("second"); });
+  loop_.CancelTask(first);
+  loop_.CancelTask(first);
+  loop_.RunFor(seconds(1));
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(EventLoopTest, ReservedPlacesRunWhereTasksPostedAtTheReservationWould) {
+  std::vector<std::string> ran;
+  loop_.PostTask(seconds(1), [&] { ran.push_back("before"); });
+  const std::uint64_t place = loop_.ReservePlaces(2);
+  loop_.PostTask(seconds(1), [&] { ran.push_back("after"); });
+  loop_.PostReservedTaskAt(place + 1, seconds(1), [&] { ran.push_back("reserved 2"); });
+  const TaskId cancelled =
+      loop_.PostReservedTaskAt(place, seconds(1), [&] { ran.push_back("cancelled"); });
+  loop_.CancelTask(cancelled);
+  loop_.PostReservedTaskAt(place, seconds(1), [&] { ran.push_back("reserved 1"); });
+  loop_.RunFor(seconds(2));
+  EXPECT_EQ(ran, (std::vector<std::string>{"before", "reserved 1", "reserved 2", "after"}));
+}
+
+TEST_F(EventLoopTest, TimersDueTogetherFireInTheOrderTheyWereMade) {
+  std::vector<std::string> fired;
+  Timer a(loop_, [&] { fired.push_back("a"); });
+  Timer b(loop_, [&] { fired.push_back("b"); });
+  Timer c(loop_, [&] { fired.push_back("c"); });
+  for (Timer* t : {&c, &b, &a}) t->set_interval(1000);
+  // Enabled in the other order, and one switched off and on again: still a, b, c.
+  for (Timer* t : {&c, &b, &a}) t->set_enabled(true);
+  b.set_enabled(false);
+  b.set_enabled(true);
+  loop_.RunUntil(milliseconds(1000));
+  EXPECT_EQ(fired, (std::vector<std::string>{"a", "b", "c"}));
+  {
+    Timer gone(loop_, [&] { fired.push_back("gone"); });
+    gone.set_interval(500);
+    gone.set_enabled(true);
+  }
+  loop_.RunUntil(milliseconds(2000));
+  EXPECT_EQ(fired, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
+}
+
 TEST_F(EventLoopTest, NextTasksAreListedInRunOrderWithWhereTheyWerePosted) {
   // clang-format off
   const std::uint_least32_t late_line = __LINE__; loop_.PostTask(seconds(2), [] {});
