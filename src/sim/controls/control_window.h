@@ -37,7 +37,9 @@ std::shared_ptr<Control> CreateControlWindow(WindowHost& host, WindowDescription
   });
   description.proc = [life, host_ptr = &host](Hwnd window, Msg message, WParam wparam,
                                               LParam lparam) -> LResult {
-    ControlLife<Control>& state = *life;
+    // A copy, not a lock: the life stays even should a host drop this procedure meanwhile.
+    const std::shared_ptr<ControlLife<Control>> keep = life;
+    ControlLife<Control>& state = *keep;
     if (state.control == nullptr) return host_ptr->DefWindowProc(window, message, wparam, lparam);
     struct Running {
       ControlLife<Control>& state;
