@@ -16,6 +16,8 @@ packages=(
   # The status server, the journal, and the browser of the status page's test. (promtool, of
   # the prometheus package, is some 100 MB: the metrics test uses it when it is there.)
   libcpp-httplib-dev libsqlite3-dev sqlite3 chromium
+  # bench/instructions.sh counts a run's instructions, which a busy machine does not disturb.
+  valgrind
 )
 
 missing=()
