@@ -15,9 +15,6 @@ out=${OUT_DIR:-/tmp/zorv-compare}
 rm -rf "$out"
 mkdir -p "$out/scenarios"
 "$(dirname "$after")/zorv_soak_scenarios" 1 "$seeds" "$duration" "$out/scenarios"
-# A menu pick by a caption the item has only while the robot is paused does not pass the
-# loader's check of targets: the pick goes by the item's name instead.
-sed -i 's/^menu = "Unpause"$/menu = "mnupause"/' "$out"/scenarios/seed-*.toml
 cp scenarios/*.toml "$out/scenarios/"
 
 play() {  # BINARY NAME SCENARIO
