@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <random>
 #include <string>
 #include <string_view>
@@ -44,8 +45,9 @@ class RestartGenerator {
     Click(started, "Server.Picture13");  // Start
     MakeRequests(started - 5, duration - 30);
     MakeKills(started + 1, duration);
-    std::stable_sort(plan_.scenario.events.begin(), plan_.scenario.events.end(),
+    std::stable_sort(events_.begin(), events_.end(),
                      [](const sim::ScenarioEvent& a, const sim::ScenarioEvent& b) { return a.at < b.at; });
+    for (const sim::ScenarioEvent& event : events_) plan_.scenario.events.push_back(event);
     return std::move(plan_);
   }
 
@@ -61,7 +63,7 @@ class RestartGenerator {
   }
 
   sim::ScenarioEvent& Add(double at, sim::ScenarioEvent::Kind kind) {
-    sim::ScenarioEvent& event = plan_.scenario.events.emplace_back();
+    sim::ScenarioEvent& event = events_.emplace_back();
     event.at = at;
     event.kind = kind;
     return event;
@@ -135,6 +137,7 @@ class RestartGenerator {
 
   std::mt19937_64 random_;
   RestartPlan plan_;
+  std::deque<sim::ScenarioEvent> events_;  // the timeline as it is drawn
   std::vector<std::string> speakers_;
   int mails_ = 0;
 };
