@@ -1,5 +1,6 @@
 #include "forms/list_box.h"
 
+#include "platform/screen_name.h"
 #include "platform/text.h"
 
 namespace zorv {
@@ -46,6 +47,7 @@ void ListBox::Clear() {
   items_.clear();
   if (exact_) exact_->clear();
   if (folded_) folded_->clear();
+  if (screen_names_) screen_names_->clear();
   list_index_ = -1;
 }
 
@@ -65,6 +67,14 @@ bool ListBox::ContainsIgnoringCase(std::string_view text) const {
   return folded_->find(UpperCp1252(text)) != folded_->end();
 }
 
+bool ListBox::ContainsScreenName(std::string_view name) const {
+  if (!screen_names_) {
+    screen_names_.emplace();
+    for (const std::string& item : items_) Count(*screen_names_, ScreenNameKey(item), 1);
+  }
+  return screen_names_->find(ScreenNameKey(name)) != screen_names_->end();
+}
+
 int ListBox::IndexOf(std::string_view text) const {
   if (!Contains(text)) return -1;
   const auto at = std::find(items_.begin(), items_.end(), text);
@@ -74,6 +84,7 @@ int ListBox::IndexOf(std::string_view text) const {
 void ListBox::Recount(const std::string& entry, int delta) {
   if (exact_) Count(*exact_, entry, delta);
   if (folded_) Count(*folded_, UpperCp1252(entry), delta);
+  if (screen_names_) Count(*screen_names_, ScreenNameKey(entry), delta);
 }
 
 }  // namespace zorv

@@ -65,6 +65,9 @@ class ListBox : public Control {
   bool Contains(std::string_view text) const;
   // Whether some entry equals `text` in code page 1252's case folding.
   bool ContainsIgnoringCase(std::string_view text) const;
+  // Whether some entry is the screen name `name`, compared as the service compares them
+  // (without blanks, in either case).
+  bool ContainsScreenName(std::string_view name) const;
   // The first entry that is exactly `text`, or -1.
   int IndexOf(std::string_view text) const;
 
@@ -88,6 +91,7 @@ class ListBox : public Control {
   int list_index_ = -1;
   mutable std::optional<KeyCounts> exact_;   // keyed by the entry
   mutable std::optional<KeyCounts> folded_;  // keyed by the entry in upper case
+  mutable std::optional<KeyCounts> screen_names_;  // keyed by the entry's ScreenNameKey
 };
 
 }  // namespace zorv

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_name.h"
 #include "platform/text.h"
 
 namespace zorv {
@@ -66,6 +67,10 @@ void ExpectLookupsAsScanned(const ListBox& list, const Entries& model, const Ent
               exact == model.end() ? -1 : static_cast<int>(exact - model.begin()))
         << probe;
     ASSERT_EQ(list.ContainsIgnoringCase(probe), any_case) << probe;
+    const bool same_name = std::any_of(model.begin(), model.end(), [&](const std::string& e) {
+      return SameScreenName(e, probe);
+    });
+    ASSERT_EQ(list.ContainsScreenName(probe), same_name) << probe;
   }
 }
 
@@ -73,7 +78,8 @@ void ExpectLookupsAsScanned(const ListBox& list, const Entries& model, const Ent
 // indexes exist from the start; `lazy` only now and then, so they are built at random
 // moments; both must follow every change after that.
 TEST(ListBoxLookups, FollowEveryChangeAsAPlainScanWould) {
-  const Entries pool = {"Alice", "ALICE", "alice", "Bob", "\xE9mile", "\xC9MILE", "", "x y"};
+  const Entries pool = {"Alice", "ALICE", "alice", "Bob",  "\xE9mile", "\xC9MILE",
+                        "",      "x y",   "XY",    "a lice"};
   std::mt19937 random(7);
   for (int round = 0; round < 40; ++round) {
     ListBox eager;
