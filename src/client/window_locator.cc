@@ -7,7 +7,34 @@
 
 namespace zorv {
 
-Hwnd FindClientFrame(Desktop& desk) { return desk.windows.FindWindow("AOL Frame25", std::nullopt); }
+Hwnd FindClientFrame(Desktop& desk) {
+  ClientBinding& binding = desk.client_binding;
+  if (!binding.ever_bound) {
+    const ClientFrameId found = FindNewestClientFrame(desk);
+    if (found.empty()) return kNoWindow;
+    BindClientFrame(desk, found);
+  }
+  return BoundClientFrame(desk).frame;
+}
+
+ClientFrameId FindNewestClientFrame(Desktop& desk) {
+  const Hwnd frame = desk.windows.FindWindow("AOL Frame25", std::nullopt);
+  return {frame, desk.windows.GetWindowProcessId(frame)};
+}
+
+bool IsLiveClientFrame(Desktop& desk, const ClientFrameId& id) {
+  return desk.windows.IsWindow(id.frame) && desk.windows.GetWindowProcessId(id.frame) == id.process;
+}
+
+ClientFrameId BoundClientFrame(Desktop& desk) {
+  const ClientFrameId& bound = desk.client_binding.bound;
+  return IsLiveClientFrame(desk, bound) ? bound : ClientFrameId{};
+}
+
+void BindClientFrame(Desktop& desk, const ClientFrameId& id) {
+  desk.client_binding.bound = id;
+  desk.client_binding.ever_bound = true;
+}
 
 std::string ReadWindowText(Desktop& desk, Hwnd window) {
   const LResult n = desk.windows.SendMessage(window, kWmGetTextLength, 0, 0);
