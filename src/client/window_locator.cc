@@ -34,6 +34,7 @@ ClientFrameId BoundClientFrame(Desktop& desk) {
 void BindClientFrame(Desktop& desk, const ClientFrameId& id) {
   desk.client_binding.bound = id;
   desk.client_binding.ever_bound = true;
+  desk.client_library.FollowClientFrame(id.frame);
 }
 
 std::string ReadWindowText(Desktop& desk, Hwnd window) {
