@@ -9,7 +9,7 @@ ROBOT.jsonl is zorv.exe's merged event stream (its records and its first client'
 other file is the event stream of the zorv-client.exe that scripts/win32.sh started beside it.
 What is asserted:
   - restart: the robot's stream is well formed and ran to its end; it noted once that the
-    client went and once that it came back; Alice was served by the first client and Bob by
+    client went and then once that it came back; Alice was served by the first client and Bob by
     the one that came back (a forward of mail 1 to Bob, and the robot's room line about him
     in that client's room), with no operator action after the first Start;
   - second: the robot noted the other client once, served Alice and Bob through its own
@@ -58,9 +58,12 @@ def check(kind, robot, other):
     if not robot or robot[-1]["type"] != "end" or robot[-1].get("reason") != "duration":
         failures.append(f"the robot's run did not reach its end: {robot[-1] if robot else None}")
     if kind == "restart":
-        for text in (GONE, BACK):
-            if notes(robot, text) != 1:
-                failures.append(f"{notes(robot, text)} notes {text!r}, not one")
+        # The client that came back goes too, at the end of its own run: one note each time.
+        back = next((i for i, r in enumerate(robot)
+                     if r["type"] == "note" and r.get("text") == BACK), len(robot))
+        if notes(robot[:back], GONE) != 1 or notes(robot, BACK) != 1:
+            failures.append(f"{notes(robot[:back], GONE)} notes {GONE!r} before "
+                            f"{notes(robot, BACK)} notes {BACK!r}, not one each")
         if forwards(robot, "Alice") != ["Elvis - live 1977"]:
             failures.append(f"Alice got {forwards(robot, 'Alice')} from the first client")
         if forwards(other, "Bob") != ["Queen - Live Aid 1985"]:
