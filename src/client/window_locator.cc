@@ -4,8 +4,14 @@
 
 #include "client/document_windows.h"
 #include "client/window_search.h"
+#include "platform/text.h"
 
 namespace zorv {
+namespace {
+
+constexpr std::string_view kClientFrameClass = "AOL Frame25";
+
+}  // namespace
 
 Hwnd FindClientFrame(Desktop& desk) {
   ClientBinding& binding = desk.client_binding;
@@ -18,8 +24,19 @@ Hwnd FindClientFrame(Desktop& desk) {
 }
 
 ClientFrameId FindNewestClientFrame(Desktop& desk) {
-  const Hwnd frame = desk.windows.FindWindow("AOL Frame25", std::nullopt);
+  const Hwnd frame = desk.windows.FindWindow(kClientFrameClass, std::nullopt);
   return {frame, desk.windows.GetWindowProcessId(frame)};
+}
+
+ClientFrameId FindOtherClientFrame(Desktop& desk, const ClientFrameId& besides) {
+  // No window before the first FindWindow finds is a client frame.
+  for (Hwnd w = desk.windows.FindWindow(kClientFrameClass, std::nullopt); w != kNoWindow;
+       w = desk.windows.GetWindow(w, kGwHwndNext)) {
+    if (!EqualsIgnoreCase(desk.windows.GetClassName(w), kClientFrameClass)) continue;
+    const ClientFrameId id{w, desk.windows.GetWindowProcessId(w)};
+    if (id != besides) return id;
+  }
+  return {};
 }
 
 bool IsLiveClientFrame(Desktop& desk, const ClientFrameId& id) {

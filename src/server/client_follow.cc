@@ -16,6 +16,7 @@ constexpr std::string_view kClientGone =
 constexpr std::string_view kClientBack = "The chat client runs again; the robot serves it.";
 constexpr std::string_view kOtherClient =
     "Another chat client has started; the robot stays with the one it serves.";
+constexpr Duration kOtherLookInterval = std::chrono::seconds(1);
 
 bool ServerStarted(const Engine& engine) { return engine.server.Label11.caption == "1"; }
 
@@ -87,23 +88,30 @@ void FollowClient(Engine& engine) {
     follow.mailbox_pending = false;
     desk.front_end.Note(kClientGone);
   }
-  const ClientFrameId newest = FindNewestClientFrame(desk);
+  bool looked = true;
   if (binding.bound.empty()) {
-    if (!newest.empty()) {
-      BindClientFrame(desk, newest);
+    const ClientFrameId next = FindNewestClientFrame(desk);
+    if (!next.empty()) {
+      BindClientFrame(desk, next);
       follow.noted_other = {};
       follow.hook_pending = true;
       follow.mailbox_pending = true;
       desk.front_end.Note(kClientBack);
     }
-  } else if (!newest.empty() && newest != binding.bound && newest != follow.noted_other) {
-    follow.noted_other = newest;
-    desk.front_end.Note(kOtherClient);
+  } else if (const Duration now = desk.loop.Now(); now >= follow.next_other_look) {
+    follow.next_other_look = now + kOtherLookInterval;
+    const ClientFrameId other = FindOtherClientFrame(desk, binding.bound);
+    if (!other.empty() && other != follow.noted_other) {
+      follow.noted_other = other;
+      desk.front_end.Note(kOtherClient);
+    }
+  } else {
+    looked = false;  // the tree moved since the last walk: walk again when it is due
   }
 
   if (follow.hook_pending || follow.mailbox_pending) {
     PostResume(engine);
-  } else {
+  } else if (looked) {
     follow.settled_at = serial;
   }
 }

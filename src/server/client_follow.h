@@ -22,6 +22,9 @@ struct ClientFollow {
   bool mailbox_pending = false;
   // The window tree's serial at the last look that left nothing to do.
   std::uint64_t settled_at = 0;
+  // The next look for another client's frame (a walk of the desktop's windows): at most
+  // one a second.
+  Duration next_other_look{};
   // Opening the mailbox of a client that came back; posted, so the housekeeping goes on.
   BusyScope resuming{"client resume"};
   TaskId resume_task = 0;

@@ -39,6 +39,18 @@ TEST_F(WindowLocatorTest, TheFirstFrameFoundStaysTheClientWhileItLives) {
   EXPECT_EQ(FindClientFrame(p_), second);
 }
 
+TEST_F(WindowLocatorTest, AnotherClientsFrameIsFoundBeforeOrBehindTheBoundOne) {
+  const Hwnd older = MakeClientFrame(windows_);
+  Make("#32770", "America Online");
+  const Hwnd newer = MakeClientFrame(windows_);
+  Make("#32770", "America Online");
+  const auto id = [this](Hwnd frame) { return ClientFrameId{frame, windows_.GetWindowProcessId(frame)}; };
+  EXPECT_EQ(FindOtherClientFrame(p_, id(newer)), id(older));
+  EXPECT_EQ(FindOtherClientFrame(p_, id(older)), id(newer));
+  windows_.DestroyWindow(older);
+  EXPECT_TRUE(FindOtherClientFrame(p_, id(newer)).empty());
+}
+
 TEST_F(WindowLocatorTest, TheSameHandleInAnotherProcessIsAnotherClient) {
   const Hwnd frame = MakeClientFrame(windows_);
   const ProcessId process = windows_.GetWindowProcessId(frame);
