@@ -79,7 +79,10 @@ wineserver -k 2>/dev/null || true
 #    --start` a few seconds later: the robot finds the running client, gets the mail, starts
 #    and serves the members' requests; SIGINT ends it once the client has ended
 #    (check_serve.py says what); and tests/win32/serve_restart.toml, whose robot is killed
-#    mid-run and started again on the same client, which it must serve anew.
+#    mid-run and started again on the same client, which it must serve anew;
+#  - the client of tests/win32/client_restart.toml is killed and another started, and a
+#    second client starts beside that of tests/win32/second_client.toml: the robot follows
+#    its client through the restart and never takes the other over (check_client_follow.py).
 # ZORV_WIN32_E2E=0 leaves them out.
 if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
   e2e_dir="$root/$build_dir/e2e"
@@ -152,6 +155,33 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
     python3 tests/win32/check_serve.py "$scenario" "$e2e_dir/$name.client.jsonl" \
       "$e2e_dir/$name.robot.jsonl" && [ "$status" -eq 130 ]
   }
+  # zorv.exe runs scenario $2 across processes (with ZORV_CLIENT_FAULT=$5 when given); once
+  # its transcript shows $4, a second zorv-client.exe plays $3 beside it on the same desktop:
+  # the client that comes back after the first was killed, or another client beside it.
+  # tests/win32/check_client_follow.py $1 reads both event streams.
+  check_follow() {
+    local kind=$1 scenario=$2 beside=$3 cue=$4 fault=${5:-} status=0 looks=0
+    local base="$e2e_dir/follow-$kind"
+    rm -rf "$base.data" "$base.jsonl" "$base.beside.jsonl"
+    ZORV_CLIENT_FAULT="$fault" simulate 150 "$scenario" --client-process --data-dir "$base.data" \
+      --events "$base.jsonl" >"$base.log" 2>&1 &
+    local robot=$!
+    until grep -q "$cue" "$base.log" 2>/dev/null; do
+      if ! kill -0 "$robot" 2>/dev/null || [ "$looks" -ge 240 ]; then break; fi
+      sleep 0.5
+      looks=$((looks + 1))
+    done
+    timeout -k 10 90 wine "$build_dir/zorv-client.exe" "$beside" --quiet \
+      --events "$base.beside.jsonl" >"$base.beside.log" 2>&1 &
+    local other=$!
+    wait "$robot" || status=$?
+    wait "$other" || true
+    if [ "$status" -ne 0 ]; then
+      echo "zorv.exe ended with status $status$([ "$status" -ge 124 ] && echo ' (the hard timeout)')"
+    fi
+    python3 tests/win32/check_client_follow.py "$kind" "$base.jsonl" "$base.beside.jsonl" &&
+      [ "$status" -eq 0 ]
+  }
   # name, then the command that checks it.
   checks=("demo:compare_scenario demo 600" "operator_tour:compare_scenario operator_tour 600"
     "room_buster:compare_scenario room_buster 400"
@@ -159,7 +189,9 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
     "client-exit:check_fault exit"
     "client-hang:check_fault hang"
     "serve-attach:serve_attach serve_attach"
-    "serve-restart:serve_attach serve_restart restart")
+    "serve-restart:serve_attach serve_restart restart"
+    "client-restart:check_follow restart tests/win32/client_restart.toml tests/win32/client_back.toml The.chat.client.has.gone exit@20"
+    "second-client:check_follow second tests/win32/second_client.toml tests/win32/second_client_other.toml click.Server.Picture13")
   names=()
   pids=()
   started=$SECONDS

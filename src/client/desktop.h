@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "client/client_frame.h"
 #include "forms/front_end.h"
 #include "platform/busy_scope.h"
 #include "platform/client_library.h"
@@ -16,7 +17,7 @@ namespace zorv {
 
 // What the robot's client operations reach: the window system the chat client lives on,
 // the client's helper library, the event loop, the desktop of the robot's own windows and
-// the settings. Operations keep no window handle between calls.
+// the settings. Operations keep no window handle between calls but the bound client frame.
 struct Desktop {
   EventLoop& loop;
   WindowSystem& windows;
@@ -45,6 +46,8 @@ struct Desktop {
   };
   std::optional<AwaitedAnswer> awaited_answer = std::nullopt;
   std::uint64_t instant_messages_sent = 0;
+  // The client frame the robot is bound to (see FindClientFrame).
+  ClientBinding client_binding = {};
 };
 
 }  // namespace zorv

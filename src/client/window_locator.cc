@@ -4,10 +4,55 @@
 
 #include "client/document_windows.h"
 #include "client/window_search.h"
+#include "platform/text.h"
 
 namespace zorv {
+namespace {
 
-Hwnd FindClientFrame(Desktop& desk) { return desk.windows.FindWindow("AOL Frame25", std::nullopt); }
+constexpr std::string_view kClientFrameClass = "AOL Frame25";
+
+}  // namespace
+
+Hwnd FindClientFrame(Desktop& desk) {
+  ClientBinding& binding = desk.client_binding;
+  if (!binding.ever_bound) {
+    const ClientFrameId found = FindNewestClientFrame(desk);
+    if (found.empty()) return kNoWindow;
+    BindClientFrame(desk, found);
+  }
+  return BoundClientFrame(desk).frame;
+}
+
+ClientFrameId FindNewestClientFrame(Desktop& desk) {
+  const Hwnd frame = desk.windows.FindWindow(kClientFrameClass, std::nullopt);
+  return {frame, desk.windows.GetWindowProcessId(frame)};
+}
+
+ClientFrameId FindOtherClientFrame(Desktop& desk, const ClientFrameId& besides) {
+  // No window before the first FindWindow finds is a client frame.
+  for (Hwnd w = desk.windows.FindWindow(kClientFrameClass, std::nullopt); w != kNoWindow;
+       w = desk.windows.GetWindow(w, kGwHwndNext)) {
+    if (!EqualsIgnoreCase(desk.windows.GetClassName(w), kClientFrameClass)) continue;
+    const ClientFrameId id{w, desk.windows.GetWindowProcessId(w)};
+    if (id != besides) return id;
+  }
+  return {};
+}
+
+bool IsLiveClientFrame(Desktop& desk, const ClientFrameId& id) {
+  return desk.windows.IsWindow(id.frame) && desk.windows.GetWindowProcessId(id.frame) == id.process;
+}
+
+ClientFrameId BoundClientFrame(Desktop& desk) {
+  const ClientFrameId& bound = desk.client_binding.bound;
+  return IsLiveClientFrame(desk, bound) ? bound : ClientFrameId{};
+}
+
+void BindClientFrame(Desktop& desk, const ClientFrameId& id) {
+  desk.client_binding.bound = id;
+  desk.client_binding.ever_bound = true;
+  desk.client_library.FollowClientFrame(id.frame);
+}
 
 std::string ReadWindowText(Desktop& desk, Hwnd window) {
   const LResult n = desk.windows.SendMessage(window, kWmGetTextLength, 0, 0);

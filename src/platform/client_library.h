@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/window_types.h"
+
 namespace zorv {
 
 // The chat client's own helper library.
@@ -13,6 +15,10 @@ class ClientLibrary {
   // into `buffer` of `size` bytes; the rest of the buffer keeps what it held. Writes
   // nothing when there is no member there or no room. Returns the name's length.
   virtual int AOLGetList(int position, char* buffer, std::size_t size) = 0;
+
+  // The frame of the client the robot serves, whenever the robot binds one: a library that
+  // reaches the client from outside asks that client, not whichever runs beside it.
+  virtual void FollowClientFrame(Hwnd /*frame*/) {}
 };
 
 }  // namespace zorv

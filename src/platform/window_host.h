@@ -16,6 +16,9 @@ struct WindowDescription {
   Hwnd parent = kNoWindow;  // 0: a top-level window
   WindowProc proc;          // empty: DefWindowProc alone
   bool visible = true;
+  // The program that owns the window (see WindowHost::BeginProcess); kNoProcess: the
+  // parent's, or the host's own.
+  ProcessId process = kNoProcess;
 };
 
 // The hosting side of the window system: what a program that owns windows (the
@@ -24,6 +27,11 @@ struct WindowDescription {
 class WindowHost {
  public:
   virtual ~WindowHost() = default;
+
+  // The id of a program that starts on this host: the windows it creates with this id in
+  // their description are that process's. A host that is itself one process gives its own
+  // id every time and ignores the description's.
+  virtual ProcessId BeginProcess() = 0;
 
   // A new child goes after its last sibling; a new top-level window goes before all
   // other top-level windows. Returns 0 when the parent is given but is not a window.

@@ -36,6 +36,8 @@ class WindowSystem {
   virtual Hwnd GetWindow(Hwnd window, unsigned relation) = 0;
   Hwnd GetNextWindow(Hwnd window, unsigned relation) { return GetWindow(window, relation); }
   virtual bool IsWindow(Hwnd window) = 0;
+  // The process that owns the window; kNoProcess for 0 or a window that is gone.
+  virtual ProcessId GetWindowProcessId(Hwnd window) = 0;
   virtual std::string GetClassName(Hwnd window) = 0;
 
   // Gives the focus to `window`; returns the window that had it.

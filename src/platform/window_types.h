@@ -14,9 +14,12 @@ using Msg = std::uint16_t;
 using WParam = std::uintptr_t;
 using LParam = std::intptr_t;
 using LResult = std::intptr_t;
+// A process of the desktop; 0 names none.
+using ProcessId = std::uint32_t;
 
 constexpr Hwnd kNoWindow = 0;
 constexpr Hmenu kNoMenu = 0;
+constexpr ProcessId kNoProcess = 0;
 
 // Window messages (16-bit platform numbers).
 constexpr Msg kWmCreate = 0x0001;           // WM_CREATE

@@ -7,6 +7,7 @@
 
 #include "client/desktop.h"
 #include "platform/busy_scope.h"
+#include "server/client_follow.h"
 #include "server/engine_observer.h"
 #include "server/extras.h"
 #include "server/flood_watch.h"
@@ -55,6 +56,8 @@ struct Engine {
   bool get_mail_held = false;
   // A serving tick is at work; another one must not start meanwhile.
   BusyScope serving_tick{"serving tick"};
+  // The client followed through its restarts.
+  ClientFollow follow{};
   // Counts the starts: a section begun in one run never changes a later run's queues.
   std::uint64_t run = 0;
   // Counts the stops: a start still switching instant messages off when one is given is void.

@@ -11,6 +11,7 @@
 #include "client/window_locator.h"
 #include "platform/text.h"
 #include "server/engine_observer.h"
+#include "server/client_follow.h"
 #include "server/engine.h"
 
 namespace zorv {
@@ -102,6 +103,7 @@ void UnbanSelectedMember(Engine& engine) {
 
 void HousekeepingTick(Engine& engine) {
   Desktop& desk = engine.desk;
+  FollowClient(engine);
   if (const std::uint64_t serial = desk.windows.TreeSerial();
       serial != engine.no_profile_window_at) {
     const Hwnd profile = FindMemberProfileWindow(desk);

@@ -1,5 +1,6 @@
 #include "server/serving_tick.h"
 
+#include "server/client_follow.h"
 #include "server/find.h"
 #include "server/serve_send_request.h"
 #include "server/list_mailing.h"
@@ -18,6 +19,8 @@ void ServingTick(Engine& engine) {
   ++engine.ticks_begun;
   // Get Mail is rebuilding the mail list and its file, or waits to: the queues wait for them.
   if (engine.mail_list_build.held() || engine.get_mail_held) return;
+  // The client is gone, or back without the mailbox open yet: the queues wait for it.
+  if (ServingWaitsForClient(engine)) return;
   if (engine.server.List3.ListCount() > 0 && ServeSendRequest(engine) == TickFlow::kEndTick) return;
   if (ServingStopped(engine)) return;
   if (engine.server.List5.ListCount() > 0 && ServeFindRequest(engine) == TickFlow::kEndTick) return;

@@ -20,16 +20,6 @@ namespace {
 
 constexpr std::string_view kPausedIndicator = "  Un";
 
-// Hooks the room's transcript: every line the client writes into it goes to the intake.
-// Only one hook is ever attached.
-void AttachChatHook(Engine& engine, Hwnd view) {
-  ServerWindow& server = engine.server;
-  if (server.ChatHook != 0) engine.desk.windows.RemoveMessageHook(server.ChatHook);
-  server.ChatHook = engine.desk.windows.SetMessageHook(
-      view, {kWmSetText},
-      [&engine](Hwnd, Msg, WParam, LParam text_address) { TakeChatLine(engine, text_address); });
-}
-
 void SetTimers(ServerWindow& server, bool enabled) {
   server.Timer1.set_enabled(enabled);
   server.Timer2.set_enabled(enabled);
@@ -80,6 +70,14 @@ StartCheck CheckStart(Engine& engine, Hwnd& view) {
 }
 
 }  // namespace
+
+void AttachChatHook(Engine& engine, Hwnd view) {
+  ServerWindow& server = engine.server;
+  if (server.ChatHook != 0) engine.desk.windows.RemoveMessageHook(server.ChatHook);
+  server.ChatHook = engine.desk.windows.SetMessageHook(
+      view, {kWmSetText},
+      [&engine](Hwnd, Msg, WParam, LParam text_address) { TakeChatLine(engine, text_address); });
+}
 
 void StartServer(Engine& engine) {
   Desktop& desk = engine.desk;

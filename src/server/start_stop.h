@@ -1,9 +1,15 @@
 #pragma once
 
+#include "platform/window_types.h"
+
 namespace zorv {
 
 struct Engine;
 struct Desktop;
+
+// Hooks the room's transcript `view`: every line the client writes into it goes to the
+// intake. Only one hook is ever attached; a new one replaces the last.
+void AttachChatHook(Engine& engine, Hwnd view);
 
 // The run state: the click on Picture13 runs StartServer when Label19 reads "Start",
 // StopServer when it reads "Stop"; Picture27 runs TogglePause.

@@ -28,6 +28,7 @@ struct ScenarioEvent {
     kPress,     // target
     kType,      // target, text, enter
     kMenu,      // target: a menu item's name or caption
+    kSecondClient,  // who: another chat client starts, signed on with that name
   };
   double at = 0;
   Kind kind = Kind::kSay;

@@ -108,6 +108,7 @@ constexpr EventAction kEventActions[] = {
     {"press", Kind::kPress, {}, ReadTarget},
     {"type", Kind::kType, {"text", "enter"}, ReadType},
     {"menu", Kind::kMenu, {}, ReadMenu},
+    {"second_client", Kind::kSecondClient, {}, ReadMember},
 };
 
 bool GoesWith(const EventAction& action, std::string_view companion) {

@@ -130,6 +130,11 @@ Hwnd SimWindowSystem::FindWindow(std::optional<std::string_view> class_name,
   return kNoWindow;
 }
 
+ProcessId SimWindowSystem::GetWindowProcessId(Hwnd window) {
+  const Window* w = windows_.Find(window);
+  return w ? w->process : kNoProcess;
+}
+
 Hwnd SimWindowSystem::GetParent(Hwnd window) {
   const Window* w = windows_.Find(window);
   return w ? w->parent : kNoWindow;
@@ -324,6 +329,9 @@ Hwnd SimWindowSystem::CreateWindow(const WindowDescription& description) {
   record->caption = description.caption.substr(0, description.caption.find('\0'));
   record->parent = description.parent;
   record->visible = description.visible;
+  record->process = description.process != kNoProcess || parent == nullptr
+                        ? description.process
+                        : parent->process;
   record->proc = description.proc;
   const std::uint64_t serial = record->serial;
   const Hwnd window = windows_.Add(std::move(record));

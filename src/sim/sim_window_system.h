@@ -53,6 +53,7 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   Hwnd GetParent(Hwnd window) override;
   Hwnd GetWindow(Hwnd window, unsigned relation) override;
   bool IsWindow(Hwnd window) override;
+  ProcessId GetWindowProcessId(Hwnd window) override;
   std::string GetClassName(Hwnd window) override;
   // Sends WM_SETFOCUS (wParam: the window that had the focus) when the focus moves.
   Hwnd SetFocus(Hwnd window) override;
@@ -87,6 +88,8 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   void RemoveMessageHook(HookId id) override;
 
   // WindowHost.
+  // Each program started on the simulated desktop is a process of its own.
+  ProcessId BeginProcess() override { return ++last_process_; }
   // Sends WM_CREATE; a procedure that answers it with -1 refuses the window (0). A
   // window being destroyed takes no new children.
   Hwnd CreateWindow(const WindowDescription& description) override;
@@ -138,6 +141,7 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
     bool visible = true;
     ShowState show_state = ShowState::kNormal;
     bool topmost = false;
+    ProcessId process = kNoProcess;
     bool destroying = false;
     WindowProc proc;  // empty: DefWindowProc
     Hmenu menu = kNoMenu;
@@ -189,6 +193,7 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   std::uint64_t next_serial_ = 1;
   // Moves with every change TreeSerial() reports.
   std::uint64_t tree_serial_ = 1;
+  ProcessId last_process_ = kNoProcess;
   Hwnd focus_ = kNoWindow;
   // Window procedures running now, and the records of windows destroyed meanwhile, kept
   // until the last of those procedures has returned.

@@ -23,7 +23,8 @@ SimWorld::SimWorld(Scenario scenario, EventLoop& loop, std::string private_room_
       windows_(loop),
       service_(ServicePart(scenario_), recorder_),
       client_(windows_, windows_, loop, service_,
-              ClientOptionsFor(scenario_, std::move(private_room_link_prefix))),
+              ClientOptionsFor(scenario_, private_room_link_prefix)),
+      private_room_link_prefix_(std::move(private_room_link_prefix)),
       timeline_(loop, scenario_.events, [this](const ScenarioEvent& event) { RunEvent(event); }) {
   if (scenario_.client) {
     client_.Start();
@@ -71,8 +72,24 @@ std::string SimWorld::SignOnName() const {
              : std::string(kDefaultScreenName);
 }
 
+void SimWorld::StartSecondClient(const std::string& screen_name) {
+  if (second_client_) return;
+  second_service_ = std::make_unique<SimService>(Scenario{}, recorder_,
+                                                 std::string(kSecondClientRoom));
+  second_client_ = std::make_unique<SimClient>(
+      windows_, windows_, loop_, *second_service_,
+      ClientOptionsFor(scenario_, private_room_link_prefix_));
+  second_client_->Start();
+  second_client_->SignOn(screen_name);
+  second_client_->OpenRoom();
+}
+
 void SimWorld::RunEvent(const ScenarioEvent& event) {
   if (RunWorldEvent(service_, client_, event, SignOnName())) return;
+  if (event.kind == ScenarioEvent::Kind::kSecondClient) {
+    StartSecondClient(event.who);
+    return;
+  }
   // The operator's actions go to the robot's windows once they are on screen, after those
   // that waited for them.
   if (operator_handler_ && waiting_operator_events_.empty()) {

@@ -56,11 +56,21 @@ class SimWorld {
   // A client event: "close-room", "open-room", "sign-off", "sign-on", "quit", "start".
   void RunClientEvent(const std::string& action);
 
+  // Another chat client started beside the scenario's (`second_client`), signed on with its
+  // own screen name and sitting in a room of its own on a service of its own: no member of
+  // the scenario hears it. What it sees goes to the same recorder; null until it starts.
+  SimClient* second_client() { return second_client_.get(); }
+  SimService* second_service() { return second_service_.get(); }
+  // The room the second client sits in.
+  static constexpr std::string_view kSecondClientRoom = "Lobby 77";
+
  private:
   // What the service takes of the scenario: a copy of its members and private rooms,
   // and its mails, moved out.
   static Scenario ServicePart(Scenario& scenario);
   void RunEvent(const ScenarioEvent& event);
+  // Starts the second client, signed on as `screen_name` (once; a later start does nothing).
+  void StartSecondClient(const std::string& screen_name);
   // Delivers the first operator action that waited for the robot's windows, and posts the
   // delivery of the next, so that one whose handler waits holds none of the others.
   void DeliverWaitingOperatorEvent();
@@ -73,6 +83,10 @@ class SimWorld {
   SimWindowSystem windows_;
   SimService service_;
   SimClient client_;
+  std::string private_room_link_prefix_;
+  // Gone before the scenario's client and the window system.
+  std::unique_ptr<SimService> second_service_;
+  std::unique_ptr<SimClient> second_client_;
   OperatorHandler operator_handler_;
   std::deque<ScenarioEvent> waiting_operator_events_;
   // The timeline, fed to the loop an event at a time.

@@ -6,7 +6,7 @@
 
 namespace zorv::sim {
 
-static_assert(static_cast<int>(ScenarioEvent::Kind::kMenu) < 256, "a kind is held in a byte");
+static_assert(static_cast<int>(ScenarioEvent::Kind::kSecondClient) < 256, "a kind is held in a byte");
 
 ScenarioEvent Timeline::operator[](std::size_t i) const {
   const Entry& entry = entries_[i];

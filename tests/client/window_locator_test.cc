@@ -17,6 +17,50 @@ TEST_F(WindowLocatorTest, FrameIsFoundByClassWhateverTheCaption) {
   EXPECT_EQ(FindClientFrame(p_), frame);
 }
 
+// A client frame of a program of its own.
+Hwnd MakeClientFrame(sim::SimWindowSystem& windows) {
+  return windows.CreateWindow(
+      {"AOL Frame25", "America Online", kNoWindow, {}, true, windows.BeginProcess()});
+}
+
+TEST_F(WindowLocatorTest, TheFirstFrameFoundStaysTheClientWhileItLives) {
+  const Hwnd first = MakeClientFrame(windows_);
+  EXPECT_EQ(FindClientFrame(p_), first);
+  const Hwnd second = MakeClientFrame(windows_);
+  ASSERT_EQ(FindNewestClientFrame(p_).frame, second);
+  EXPECT_EQ(FindClientFrame(p_), first);
+  EXPECT_EQ(BoundClientFrame(p_), (ClientFrameId{first, windows_.GetWindowProcessId(first)}));
+
+  // Gone: no lookup takes the other client over, until the robot binds it on purpose.
+  windows_.DestroyWindow(first);
+  EXPECT_EQ(FindClientFrame(p_), kNoWindow);
+  EXPECT_TRUE(BoundClientFrame(p_).empty());
+  BindClientFrame(p_, FindNewestClientFrame(p_));
+  EXPECT_EQ(FindClientFrame(p_), second);
+}
+
+TEST_F(WindowLocatorTest, AnotherClientsFrameIsFoundBeforeOrBehindTheBoundOne) {
+  const Hwnd older = MakeClientFrame(windows_);
+  Make("#32770", "America Online");
+  const Hwnd newer = MakeClientFrame(windows_);
+  Make("#32770", "America Online");
+  const auto id = [this](Hwnd frame) { return ClientFrameId{frame, windows_.GetWindowProcessId(frame)}; };
+  EXPECT_EQ(FindOtherClientFrame(p_, id(newer)), id(older));
+  EXPECT_EQ(FindOtherClientFrame(p_, id(older)), id(newer));
+  windows_.DestroyWindow(older);
+  EXPECT_TRUE(FindOtherClientFrame(p_, id(newer)).empty());
+}
+
+TEST_F(WindowLocatorTest, TheSameHandleInAnotherProcessIsAnotherClient) {
+  const Hwnd frame = MakeClientFrame(windows_);
+  const ProcessId process = windows_.GetWindowProcessId(frame);
+  ASSERT_NE(process, kNoProcess);
+  EXPECT_TRUE(IsLiveClientFrame(p_, {frame, process}));
+  EXPECT_FALSE(IsLiveClientFrame(p_, {frame, process + 1}));
+  BindClientFrame(p_, {frame, process + 1});
+  EXPECT_EQ(FindClientFrame(p_), kNoWindow);
+}
+
 struct ScreenNameCase {
   const char* caption;  // nullptr: no welcome window
   const char* name;

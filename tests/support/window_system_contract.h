@@ -219,6 +219,24 @@ TEST_P(WindowSystemContract, DestroyedHandlesNameNothingAndAreNotReused) {
   EXPECT_FALSE(windows().IsWindowVisible(kNoWindow));
 }
 
+TEST_P(WindowSystemContract, AWindowBelongsToTheProcessThatMadeIt) {
+  const ProcessId process = host().BeginProcess();
+  WindowDescription description;
+  description.class_name = "ZorvContractOwned";
+  description.caption = "frame";
+  description.process = process;
+  const Hwnd frame = host().CreateWindow(description);
+  ASSERT_NE(frame, kNoWindow);
+  made_.push_back(frame);
+  const Hwnd child = Make("ZorvContractOwned", "child", frame);
+  EXPECT_NE(process, kNoProcess);
+  EXPECT_EQ(windows().GetWindowProcessId(frame), process);
+  EXPECT_EQ(windows().GetWindowProcessId(child), process);
+  EXPECT_EQ(windows().GetWindowProcessId(kNoWindow), kNoProcess);
+  ASSERT_TRUE(host().DestroyWindow(child));
+  EXPECT_EQ(windows().GetWindowProcessId(child), kNoProcess);
+}
+
 TEST_P(WindowSystemContract, DestroyingReachesEveryDescendant) {
   std::vector<std::string> destroyed;
   auto recorder = [&](const std::string& name) {

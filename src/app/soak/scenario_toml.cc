@@ -82,6 +82,8 @@ std::string EventAction(const sim::ScenarioEvent& event) {
              (event.enter ? "\nenter = true" : "");
     case Kind::kMenu:
       return "menu = " + Quoted(event.target);
+    case Kind::kSecondClient:
+      return "second_client = " + Quoted(event.who);
   }
   return {};
 }

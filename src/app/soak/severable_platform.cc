@@ -24,6 +24,10 @@ Hwnd SeverableWindowSystem::GetWindow(Hwnd window, unsigned relation) {
 
 bool SeverableWindowSystem::IsWindow(Hwnd window) { return !severed_ && windows_.IsWindow(window); }
 
+ProcessId SeverableWindowSystem::GetWindowProcessId(Hwnd window) {
+  return severed_ ? kNoProcess : windows_.GetWindowProcessId(window);
+}
+
 std::string SeverableWindowSystem::GetClassName(Hwnd window) {
   return severed_ ? std::string() : windows_.GetClassName(window);
 }

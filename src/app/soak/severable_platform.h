@@ -23,6 +23,7 @@ class SeverableWindowSystem : public WindowSystem {
   Hwnd GetParent(Hwnd window) override;
   Hwnd GetWindow(Hwnd window, unsigned relation) override;
   bool IsWindow(Hwnd window) override;
+  ProcessId GetWindowProcessId(Hwnd window) override;
   std::string GetClassName(Hwnd window) override;
   Hwnd SetFocus(Hwnd window) override;
   Hwnd GetFocus() override;
@@ -57,6 +58,9 @@ class SeverableClientLibrary : public ClientLibrary {
   void Sever() { severed_ = true; }
   int AOLGetList(int position, char* buffer, std::size_t size) override {
     return severed_ ? 0 : library_.AOLGetList(position, buffer, size);
+  }
+  void FollowClientFrame(Hwnd frame) override {
+    if (!severed_) library_.FollowClientFrame(frame);
   }
 
  private:

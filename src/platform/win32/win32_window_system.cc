@@ -108,6 +108,11 @@ Hwnd Win32WindowSystem::GetWindow(Hwnd window, unsigned relation) {
 
 bool Win32WindowSystem::IsWindow(Hwnd window) { return NativeWindow(window) != nullptr; }
 
+ProcessId Win32WindowSystem::GetWindowProcessId(Hwnd window) {
+  HWND native = NativeWindow(window);
+  return native == nullptr ? kNoProcess : static_cast<ProcessId>(ProcessOf(native));
+}
+
 std::string Win32WindowSystem::GetClassName(Hwnd window) {
   HWND native = NativeWindow(window);
   if (native == nullptr) return {};

@@ -58,6 +58,8 @@ struct ClientContext {
   WindowRegistry& registry;
   MailPreferences& mail_preferences;
   int generation;  // 3: rich-text controls; 25: none
+  // The client's process while it runs: its top-level windows are made in it.
+  const ProcessId& process;
 
   bool rich_text() const { return generation == 3; }
 };

@@ -11,6 +11,7 @@ bool ClientWindow::CreateSelf(std::string_view class_name, std::string caption, 
   description.class_name = std::string(class_name);
   description.caption = std::move(caption);
   description.parent = parent;
+  description.process = ctx_.process;
   description.proc = [weak = weak_from_this(), host = &ctx_.host](Hwnd window, Msg message, WParam wparam,
                                                            LParam lparam) -> LResult {
     const std::shared_ptr<ClientWindow> self = weak.lock();

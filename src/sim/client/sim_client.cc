@@ -26,7 +26,7 @@ SimClient::SimClient(WindowHost& host, WindowSystem& windows, EventLoop& loop, S
                options_.spike_chance, options_.spike_latency),
       favorites_(DefaultFavorites()),
       ctx_{host_, windows_,  reactor_,          service_,
-           *this, registry_, mail_preferences_, options_.generation} {
+           *this, registry_, mail_preferences_, options_.generation, process_} {
   service_.set_listener(this);
 }
 
@@ -55,6 +55,7 @@ std::shared_ptr<ChatRoomWindow> SimClient::room() const {
 
 void SimClient::Start() {
   if (running()) return;
+  process_ = host_.BeginProcess();
   frame_ = OpenWindow<FrameWindow>(ctx_, favorites_);
 }
 

@@ -121,6 +121,8 @@ class SimClient : public ClientLibrary, private ServiceListener, private ClientS
   WindowRegistry registry_;
   MailPreferences mail_preferences_;
   std::vector<FavoritePlace> favorites_;
+  // The process of the client's present run (a new one at each start).
+  ProcessId process_ = kNoProcess;
   ClientContext ctx_;
   std::shared_ptr<FrameWindow> frame_;
   Hwnd room_hwnd_ = kNoWindow;
