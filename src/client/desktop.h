@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "client/menu_cache.h"
 #include "forms/front_end.h"
 #include "platform/busy_scope.h"
 #include "platform/client_library.h"
@@ -45,6 +46,8 @@ struct Desktop {
   };
   std::optional<AwaitedAnswer> awaited_answer = std::nullopt;
   std::uint64_t instant_messages_sent = 0;
+  // The client frame's menus, read once while the frame and its menus stay the same.
+  ClientMenuCache client_menus = {};
 };
 
 }  // namespace zorv

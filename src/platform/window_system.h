@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/menu_bar.h"
 #include "platform/window_types.h"
 
 namespace zorv {
@@ -78,8 +79,23 @@ class WindowSystem {
   // a new number on every call, so its callers always walk.
   virtual std::uint64_t TreeSerial() { return ++untracked_tree_serial_; }
 
+  // The process that owns `window`; 0 for no window. A window system of one process gives
+  // all its windows one id.
+  virtual std::uint32_t GetWindowProcessId(Hwnd window) { return IsWindow(window) ? 1 : 0; }
+  // A number that stays while `window`'s menu bar and the pop-up menus of its entries keep
+  // every caption, id and position, and moves when any of them changes: a caller that read
+  // them need not read them again while it stays. A window system that cannot tell gives a
+  // new number on every call.
+  virtual std::uint64_t MenuSerial(Hwnd window);
+  // `window`'s menu bar and the pop-up menus of its entries, whole, with the MenuSerial
+  // they were read under; no menus for no window or a window without a menu. This one
+  // reads them item by item with the functions above; a window system that can read them
+  // in one go does.
+  virtual MenuBar ReadMenuBar(Hwnd window);
+
  private:
   std::uint64_t untracked_tree_serial_ = 0;
+  std::uint64_t untracked_menu_serial_ = 0;
 };
 
 // The zero-terminated text at a message's lParam address.

@@ -28,9 +28,15 @@ constexpr std::uintptr_t kHookWatch = 0x5A570001;    // HookWatch: forward these
 constexpr std::uintptr_t kHookUnwatch = 0x5A570002;  // no struct: forward nothing more
 constexpr std::uintptr_t kHookMenu = 0x5A570003;     // MenuRequest, to the menu's window
 constexpr std::uintptr_t kHookAttach = 0x5A570004;   // HookAttach: the proof is the secret
+// No struct, to the frame: its menu bar and pop-ups in one answer (menu_tree.h), or only
+// their fingerprint.
+constexpr std::uintptr_t kHookMenuTree = 0x5A570005;
+constexpr std::uintptr_t kHookMenuFingerprint = 0x5A570006;
 // Hook -> the robot's sink window: the proof, then
 constexpr std::uintptr_t kHookHit = 0x5A570011;      // HookHit + the text of a WM_SETTEXT
 constexpr std::uintptr_t kHookMenuReply = 0x5A570012;  // MenuReply + the item's text
+// The fingerprint (8 bytes), then for kHookMenuTree the menus' bytes it was taken of.
+constexpr std::uintptr_t kHookMenuTreeReply = 0x5A570013;
 // Robot -> the client host's frame, and its answer: the room's member at a position. The
 // request's proof is a secret of that request alone; the answer carries it back.
 constexpr std::uintptr_t kMemberRequest = 0x5A570021;  // proof + MemberRequest

@@ -59,6 +59,21 @@ std::optional<std::string> Win32WindowSystem::Ask(HWND window, std::uintptr_t ki
   return answer;
 }
 
+RemoteBuffer* Win32WindowSystem::RequestBuffer(DWORD process, std::size_t size, bool fresh) {
+  // A page: every request of the protocol fits.
+  constexpr std::size_t kBlockSize = 4096;
+  if (size > kBlockSize) return nullptr;
+  auto& blocks = request_buffers_[process];
+  if (blocks.size() <= requests_under_way_) blocks.resize(requests_under_way_ + 1);
+  // This depth's block: no request under way uses it.
+  std::unique_ptr<RemoteBuffer>& block = blocks[requests_under_way_];
+  if (fresh || block == nullptr || !block->ok()) {
+    block.reset();
+    block = std::make_unique<RemoteBuffer>(process, kBlockSize);
+  }
+  return block.get();
+}
+
 std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_t kind,
                                                       const std::string& data,
                                                       std::uintptr_t reply_kind) {
@@ -66,11 +81,26 @@ std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_
   const Attachment* attachment = AttachmentOf(window);
   if (attachment == nullptr) return std::nullopt;
   const std::string request = Bytes(attachment->secret) + data;
-  RemoteBuffer buffer(attachment->process, request.size());
-  if (!buffer.Write(request.data(), request.size())) return std::nullopt;
+  // The hook reads the request when its window takes the message; one sent meanwhile from
+  // a handler here (while this one waits) gets a block of its own.
+  RemoteBuffer* buffer = RequestBuffer(attachment->process, request.size(), false);
+  bool written = buffer != nullptr && buffer->Write(request.data(), request.size());
+  // A block that cannot be written is of a process that is gone whose id is taken again.
+  if (buffer != nullptr && !written) {
+    buffer = RequestBuffer(attachment->process, request.size(), true);
+    written = buffer->Write(request.data(), request.size());
+  }
+  std::optional<RemoteBuffer> one_off;
+  if (buffer == nullptr) {
+    buffer = &one_off.emplace(attachment->process, request.size());
+    written = buffer->Write(request.data(), request.size());
+  }
+  if (!written) return std::nullopt;
   if (reply_kind != 0) pending_ = PendingAsk{reply_kind, attachment->secret, attachment->process};
-  const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, buffer.address(),
+  ++requests_under_way_;
+  const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, buffer->address(),
                                           options_.send_timeout_ms);
+  --requests_under_way_;
   pending_.reset();
   if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
   if (sent.outcome == SendOutcome::kAnswered) client_silent_ = false;

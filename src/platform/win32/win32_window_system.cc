@@ -8,6 +8,7 @@
 #include "platform/win32/cross_process.h"
 #include "platform/win32/hook_protocol.h"
 #include "platform/win32/menu_text.h"
+#include "platform/win32/menu_tree.h"
 
 // The robot's side: windows and menus of any process, reached by their 16-bit handles.
 // The channel to the hook library is in win32_channel.cc, the windows this process makes
@@ -367,6 +368,46 @@ int Win32WindowSystem::GetMenuString(Hmenu menu, unsigned item, char* buffer, in
   std::memcpy(buffer, caption->data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
+}
+
+std::uint32_t Win32WindowSystem::GetWindowProcessId(Hwnd window) {
+  HWND native = NativeWindow(window);
+  return native == nullptr ? 0 : ProcessOf(native);
+}
+
+std::optional<std::pair<std::uint64_t, std::string>> Win32WindowSystem::MenuTreeOf(Hwnd window,
+                                                                                  bool whole) {
+  HWND native = NativeWindow(window);
+  if (native == nullptr) return std::nullopt;
+  if (MenuPathFor(window) == MenuPath::kThroughHook) {
+    const auto reply = AskHook(native, whole ? kHookMenuTree : kHookMenuFingerprint, {},
+                               kHookMenuTreeReply);
+    if (!reply || reply->size() < sizeof(std::uint64_t)) return std::nullopt;
+    std::uint64_t fingerprint = 0;
+    std::memcpy(&fingerprint, reply->data(), sizeof fingerprint);
+    return std::pair{fingerprint, reply->substr(sizeof fingerprint)};
+  }
+  std::string tree = EncodeMenuTree(::GetMenu(native));
+  const std::uint64_t fingerprint = MenuTreeFingerprint(tree);
+  return std::pair{fingerprint, std::move(tree)};
+}
+
+std::uint64_t Win32WindowSystem::MenuSerial(Hwnd window) {
+  const auto tree = MenuTreeOf(window, false);
+  // Unknown: a number never given before, so that the menus are read again.
+  return tree ? tree->first : ++untracked_menu_serial_;
+}
+
+MenuBar Win32WindowSystem::ReadMenuBar(Hwnd window) {
+  const auto tree = MenuTreeOf(window, true);
+  std::optional<MenuBar> bar = tree ? DecodeMenuTree(tree->second) : std::nullopt;
+  if (!bar) {
+    MenuBar none;
+    none.serial = ++untracked_menu_serial_;
+    return none;
+  }
+  bar->serial = tree->first;
+  return *std::move(bar);
 }
 
 }  // namespace zorv::win32
