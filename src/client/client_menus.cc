@@ -9,8 +9,8 @@
 // The searches run on the frame's menus as the cache keeps them (read whole once, and
 // again only when they changed), not one caption read per item: across processes every
 // read is a round trip. They still yield where a walk reading the captions one by one
-// would, and look at the menus once more after the last yield, so a command is always
-// one of the menus as they are when it is sent.
+// would, and when anything ran in those yields they look at the menus once more, so a
+// command is always one of the menus as they are when it is sent.
 namespace zorv {
 namespace {
 
@@ -84,23 +84,27 @@ void SendCommand(Desktop& desk, Hwnd frame, unsigned id) {
   desk.windows.SendMessage(frame, kWmCommand, id, 0);
 }
 
-void YieldTimes(Desktop& desk, int times) {
+// Yields `times` times; true when anything ran meanwhile (and may have changed the menus).
+bool YieldTimes(Desktop& desk, int times) {
+  const std::uint64_t before = desk.loop.events_run();
   for (int i = 0; i < times; ++i) desk.loop.Yield();
+  return desk.loop.events_run() != before;
 }
 
 }  // namespace
 
 bool RunMenuCommand(Desktop& desk, std::string_view item, std::string_view menu_name) {
   const Hwnd frame = FindClientFrame(desk);
-  const MenuBar& bar = desk.client_menus.Current(desk.windows, frame);
-  const std::uint64_t serial = bar.serial;
-  Place place = FindCommand(bar, item, menu_name);
+  const MenuBar* menus = &desk.client_menus.Current(desk.windows, frame);
+  const std::uint64_t serial = menus->serial;
+  Place place = FindCommand(*menus, item, menu_name);
   // A yield before each caption read, and one before the command.
-  YieldTimes(desk, place.reads + (place.found() ? 1 : 0));
-  const MenuBar& now = desk.client_menus.Current(desk.windows, frame);
-  if (now.serial != serial) place = FindCommand(now, item, menu_name);
+  if (YieldTimes(desk, place.reads + (place.found() ? 1 : 0))) {
+    menus = &desk.client_menus.Current(desk.windows, frame);
+    if (menus->serial != serial) place = FindCommand(*menus, item, menu_name);
+  }
   if (!place.found()) return false;
-  SendCommand(desk, frame, IdAt(now, place));
+  SendCommand(desk, frame, IdAt(*menus, place));
   return true;
 }
 
@@ -108,15 +112,16 @@ bool RunFirstMenuItemContaining(Desktop& desk, std::string_view text) {
   const Hwnd frame = FindClientFrame(desk);
   const std::string wanted = UpperCp1252(text);
   std::string buffer;
-  const MenuBar& bar = desk.client_menus.Current(desk.windows, frame);
-  const std::uint64_t serial = bar.serial;
-  Place place = FirstContaining(bar, wanted, buffer);
+  const MenuBar* menus = &desk.client_menus.Current(desk.windows, frame);
+  const std::uint64_t serial = menus->serial;
+  Place place = FirstContaining(*menus, wanted, buffer);
   // A yield after each item looked at that does not match.
-  YieldTimes(desk, place.reads);
-  const MenuBar& now = desk.client_menus.Current(desk.windows, frame);
-  if (now.serial != serial) place = FirstContaining(now, wanted, buffer);
+  if (YieldTimes(desk, place.reads)) {
+    menus = &desk.client_menus.Current(desk.windows, frame);
+    if (menus->serial != serial) place = FirstContaining(*menus, wanted, buffer);
+  }
   if (!place.found()) return false;
-  SendCommand(desk, frame, IdAt(now, place));
+  SendCommand(desk, frame, IdAt(*menus, place));
   desk.loop.Yield();
   return true;
 }

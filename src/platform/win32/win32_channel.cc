@@ -59,19 +59,30 @@ std::optional<std::string> Win32WindowSystem::Ask(HWND window, std::uintptr_t ki
   return answer;
 }
 
-RemoteBuffer* Win32WindowSystem::RequestBuffer(DWORD process, std::size_t size, bool fresh) {
+Win32WindowSystem::RequestBlock* Win32WindowSystem::RequestBuffer(DWORD process, std::size_t size,
+                                                                bool fresh) {
   // A page: every request of the protocol fits.
   constexpr std::size_t kBlockSize = 4096;
   if (size > kBlockSize) return nullptr;
   auto& blocks = request_buffers_[process];
   if (blocks.size() <= requests_under_way_) blocks.resize(requests_under_way_ + 1);
   // This depth's block: no request under way uses it.
-  std::unique_ptr<RemoteBuffer>& block = blocks[requests_under_way_];
-  if (fresh || block == nullptr || !block->ok()) {
-    block.reset();
-    block = std::make_unique<RemoteBuffer>(process, kBlockSize);
+  RequestBlock& block = blocks[requests_under_way_];
+  if (fresh || block.memory == nullptr || !block.memory->ok()) {
+    block.memory.reset();
+    block.memory = std::make_unique<RemoteBuffer>(process, kBlockSize);
+    block.holds.clear();
   }
-  return block.get();
+  return &block;
+}
+
+bool Win32WindowSystem::RequestBlock::Hold(const std::string& request) {
+  // The same request again (a fingerprint asked for every command) is there already.
+  if (request == holds) return true;
+  holds.clear();
+  if (!memory->Write(request.data(), request.size())) return false;
+  holds = request;
+  return true;
 }
 
 std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_t kind,
@@ -83,14 +94,15 @@ std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_
   const std::string request = Bytes(attachment->secret) + data;
   // The hook reads the request when its window takes the message; one sent meanwhile from
   // a handler here (while this one waits) gets a block of its own.
-  RemoteBuffer* buffer = RequestBuffer(attachment->process, request.size(), false);
-  bool written = buffer != nullptr && buffer->Write(request.data(), request.size());
+  RequestBlock* block = RequestBuffer(attachment->process, request.size(), false);
+  bool written = block != nullptr && block->Hold(request);
   // A block that cannot be written is of a process that is gone whose id is taken again.
-  if (buffer != nullptr && !written) {
-    buffer = RequestBuffer(attachment->process, request.size(), true);
-    written = buffer->Write(request.data(), request.size());
+  if (block != nullptr && !written) {
+    block = RequestBuffer(attachment->process, request.size(), true);
+    written = block->Hold(request);
   }
   std::optional<RemoteBuffer> one_off;
+  RemoteBuffer* buffer = block == nullptr ? nullptr : block->memory.get();
   if (buffer == nullptr) {
     buffer = &one_off.emplace(attachment->process, request.size());
     written = buffer->Write(request.data(), request.size());

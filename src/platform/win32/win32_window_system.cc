@@ -58,6 +58,7 @@ HWND Win32WindowSystem::NativeWindow(Hwnd window) {
   if (native == nullptr) return nullptr;
   if (!::IsWindow(native)) {
     windows_.Forget(window);
+    settled_.erase(window);
     return nullptr;
   }
   return native;
@@ -102,8 +103,15 @@ Hwnd Win32WindowSystem::GetWindow(Hwnd window, unsigned relation) {
   // On the 16-bit platform no other program runs while a handler makes a window and then
   // its controls, so a window is never found half made. Another process's thread here may
   // be in the middle of that; a message sent to it is handled only between its handlers,
-  // so once it is answered the children made with the window are all there.
-  if (relation == kGwChild && !IsOwnProcess(native)) Send(native, WM_NULL, 0, 0);
+  // so once it is answered the children made with the window are all there, for good.
+  if (relation == kGwChild && !settled_.contains(window) && !IsOwnProcess(native)) {
+    const SendResult sent = SendAcross(native, WM_NULL, 0, 0, options_.send_timeout_ms);
+    if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
+    if (sent.outcome == SendOutcome::kAnswered) {
+      client_silent_ = false;
+      settled_.insert(window);
+    }
+  }
   return Small(::GetWindow(native, relation));
 }
 
