@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "client/client_menus.h"
+#include "client/desktop.h"
+#include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
 #include "platform/win32/win32_client_library.h"
@@ -324,6 +327,42 @@ TEST_F(CrossProcessTest, AWindowIsNeverFoundHalfMade) {
     Click(cancel);
     ASSERT_TRUE(poll([&] { return !windows_.IsWindow(dialog); })) << "round " << round;
   }
+  EXPECT_TRUE(notes_.empty());
+}
+
+// The frame's menus come whole in one answer of the hook library, as the item-by-item
+// reads give them; their fingerprint stays while they do, and the robot's menu commands
+// run on them as kept.
+TEST_F(CrossProcessTest, TheMenusComeWholeInOneAnswer) {
+  const MenuBar bar = windows_.ReadMenuBar(Frame());
+  const Hmenu menu = windows_.GetMenu(Frame());
+  const auto caption = [&](Hmenu m, int position) {
+    char buffer[256] = {};
+    windows_.GetMenuString(m, static_cast<unsigned>(position), buffer, sizeof buffer, kMfByPosition);
+    return std::string(buffer);
+  };
+  ASSERT_EQ(static_cast<int>(bar.menus.size()), windows_.GetMenuItemCount(menu));
+  ASSERT_GT(bar.menus.size(), 3u);
+  for (int i = 0; i < windows_.GetMenuItemCount(menu); ++i) {
+    const MenuBarEntry& entry = bar.menus[static_cast<std::size_t>(i)];
+    EXPECT_EQ(entry.caption, caption(menu, i));
+    const Hmenu popup = windows_.GetSubMenu(menu, i);
+    ASSERT_EQ(static_cast<int>(entry.items.size()), windows_.GetMenuItemCount(popup)) << entry.caption;
+    for (int j = 0; j < windows_.GetMenuItemCount(popup); ++j) {
+      EXPECT_EQ(entry.items[static_cast<std::size_t>(j)].caption, caption(popup, j));
+      EXPECT_EQ(entry.items[static_cast<std::size_t>(j)].id, windows_.GetMenuItemID(popup, j));
+    }
+  }
+  EXPECT_EQ(windows_.MenuSerial(Frame()), bar.serial);
+  EXPECT_EQ(windows_.MenuSerial(Frame()), bar.serial);
+  EXPECT_EQ(windows_.GetWindowProcessId(Frame()), client_.dwProcessId);
+
+  HeadlessFrontEnd front_end;
+  Desktop desk{loop_, windows_, library_, front_end, settings_};
+  ASSERT_TRUE(RunMenuCommand(desk, "Preferences", "Mem&bers"));
+  EXPECT_TRUE(WaitFor([&] { return ByTitle(Frame(), "Preferences") != kNoWindow; }));
+  EXPECT_FALSE(RunMenuCommand(desk, "No such item", "Mem&bers"));
+  EXPECT_EQ(desk.client_menus.reads(), 1);
   EXPECT_TRUE(notes_.empty());
 }
 
