@@ -218,7 +218,9 @@ int Win32WindowSystem::GetWindowText(Hwnd window, char* buffer, int max_count) {
 }
 
 void Win32WindowSystem::PumpMessages(Duration max_wait) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(max_wait).count();
+  // Rounded up: a wait of less than a millisecond sleeps one, rather than none (and the
+  // loop around it spinning until the time comes).
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(max_wait).count();
   const DWORD timeout = static_cast<DWORD>(std::clamp<long long>(ms, 0, 60'000));
   MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   MSG msg;
