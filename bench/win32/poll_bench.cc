@@ -151,6 +151,8 @@ int Run(int repetitions) {
     char buffer[64];
     windows.GetMenuString(file, 8, buffer, sizeof buffer, kMfByPosition);
   }));
+  figures.push_back(Measure("the window tree's serial", repetitions,
+                            [&] { windows.TreeSerial(); }));
   figures.push_back(Measure("the menu serial (fingerprint)", repetitions,
                             [&] { windows.MenuSerial(frame); }));
   figures.push_back(Measure("the whole menu bar read at once", repetitions,
@@ -188,7 +190,9 @@ int Run(int repetitions) {
   for (const Figure& f : figures) {
     std::printf("%-55s %10.3f %10.3f\n", f.what.c_str(), f.median_ms, f.p90_ms);
   }
-  std::printf("menus read whole: %d time(s)\n", desk.client_menus.reads());
+  std::printf("menus read whole: %d time(s); the tree's serial %s\n", desk.client_menus.reads(),
+              windows.TreeSerial() == windows.TreeSerial() ? "stays while the tree does"
+                                                           : "is not tracked");
   return 0;
 }
 

@@ -69,7 +69,9 @@ def main():
             if not entry.isdigit():
                 continue
             pid = int(entry)
-            if pid not in roles:
+            # Asked again until known: a process that is still starting is not yet what
+            # it execs.
+            if roles.get(pid) is None:
                 roles[pid] = role_of(pid, prefix)
             if roles[pid] is None:
                 continue

@@ -366,6 +366,21 @@ TEST_F(CrossProcessTest, TheMenusComeWholeInOneAnswer) {
   EXPECT_TRUE(notes_.empty());
 }
 
+// The tree's serial stays while the client's windows do, and moves when the client makes
+// a window or a caption is set, so a search that found nothing need not run again meanwhile.
+TEST_F(CrossProcessTest, TheTreeSerialMovesWithTheClientsWindows) {
+  windows_.GetMenu(Frame());  // the hook library goes in with the first menu read
+  const std::uint64_t still = windows_.TreeSerial();
+  EXPECT_EQ(windows_.TreeSerial(), still);
+  windows_.SendMessage(ByClass(Room(), "_AOL_Edit"), kWmSetText, 0,
+                       reinterpret_cast<LParam>("a draft"));
+  const std::uint64_t drafted = windows_.TreeSerial();
+  EXPECT_NE(drafted, still);
+  windows_.SendMessage(Frame(), kWmCommand, MenuItem("Mem&bers", "Preferences"), 0);
+  ASSERT_TRUE(WaitFor([&] { return ByTitle(Frame(), "Preferences") != kNoWindow; }));
+  EXPECT_NE(windows_.TreeSerial(), drafted);
+}
+
 // Both clocks start at the client's "ready": a member's line scripted at 6 s is heard at
 // 6 s of the robot's time, not at 6 s since the client's own start.
 TEST_F(CrossProcessTest, AMemberLineIsHeardAtItsTimeOnTheRobotsClock) {

@@ -32,11 +32,16 @@ constexpr std::uintptr_t kHookAttach = 0x5A570004;   // HookAttach: the proof is
 // their fingerprint.
 constexpr std::uintptr_t kHookMenuTree = 0x5A570005;
 constexpr std::uintptr_t kHookMenuFingerprint = 0x5A570006;
+// No struct: how many windows of the hooked thread were made, destroyed, re-ordered or had
+// their caption set so far (answered between the thread's handlers, so every change it
+// counts is complete).
+constexpr std::uintptr_t kHookTreeChanges = 0x5A570007;
 // Hook -> the robot's sink window: the proof, then
 constexpr std::uintptr_t kHookHit = 0x5A570011;      // HookHit + the text of a WM_SETTEXT
 constexpr std::uintptr_t kHookMenuReply = 0x5A570012;  // MenuReply + the item's text
 // The fingerprint (8 bytes), then for kHookMenuTree the menus' bytes it was taken of.
 constexpr std::uintptr_t kHookMenuTreeReply = 0x5A570013;
+constexpr std::uintptr_t kHookTreeChangesReply = 0x5A570014;  // the count, 8 bytes
 // Robot -> the client host's frame, and its answer: the room's member at a position. The
 // request's proof is a secret of that request alone; the answer carries it back.
 constexpr std::uintptr_t kMemberRequest = 0x5A570021;  // proof + MemberRequest

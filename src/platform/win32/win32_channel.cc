@@ -254,6 +254,46 @@ void Win32WindowSystem::UpdateRemoteWatch(HWND window) {
   AskHook(window, kHookWatch, Bytes(watch), 0);
 }
 
+namespace {
+
+void Mix(std::uint64_t& hash, std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) {
+    hash ^= (value >> (8 * i)) & 0xFF;
+    hash *= 1099511628211ull;
+  }
+}
+
+BOOL CALLBACK MixWindow(HWND window, LPARAM hash) {
+  Mix(*reinterpret_cast<std::uint64_t*>(hash), HandleValue(window));
+  return TRUE;
+}
+
+BOOL CALLBACK TakeFirst(HWND window, LPARAM first) {
+  *reinterpret_cast<HWND*>(first) = window;
+  return FALSE;
+}
+
+}  // namespace
+
+std::uint64_t Win32WindowSystem::TreeSerial() {
+  if (remote_hooks_.empty() || !hosted_.empty()) return ++untracked_tree_serial_;
+  std::uint64_t hash = 14695981039346656037ull;
+  EnumWindows(&MixWindow, reinterpret_cast<LPARAM>(&hash));
+  for (const auto& [thread, attachment] : remote_hooks_) {
+    // Any window of the thread takes the request; a thread with none has nothing more.
+    HWND window = nullptr;
+    EnumThreadWindows(thread, &TakeFirst, reinterpret_cast<LPARAM>(&window));
+    if (window == nullptr) continue;
+    const auto reply = AskHook(window, kHookTreeChanges, {}, kHookTreeChangesReply);
+    if (!reply || reply->size() != sizeof(std::uint64_t)) return ++untracked_tree_serial_;
+    std::uint64_t changes = 0;
+    std::memcpy(&changes, reply->data(), sizeof changes);
+    Mix(hash, thread);
+    Mix(hash, changes);
+  }
+  return hash;
+}
+
 std::optional<std::string> Win32WindowSystem::AskMenu(Hmenu menu, const std::string& request) {
   const auto it = menu_records_.find(menu);
   if (it == menu_records_.end() || !::IsWindow(it->second.owner)) return std::nullopt;
