@@ -79,6 +79,11 @@ class WindowSystem {
   // a new number on every call, so its callers always walk.
   virtual std::uint64_t TreeSerial() { return ++untracked_tree_serial_; }
 
+  // The first child of `parent` after `after` (0: from the first child), in child order,
+  // whose whole text is `text` (as GetWindowText gives it with room for one character
+  // more); 0 when none. This one reads the children's texts one by one; a window system
+  // that can look in one go does.
+  virtual Hwnd FindChildWithText(Hwnd parent, std::string_view text, Hwnd after = kNoWindow);
   // The process that owns `window`; 0 for no window. A window system of one process gives
   // all its windows one id.
   virtual std::uint32_t GetWindowProcessId(Hwnd window) { return IsWindow(window) ? 1 : 0; }

@@ -111,6 +111,21 @@ TEST_P(WindowSystemContract, ChildrenKeepCreationOrder) {
   EXPECT_EQ(windows().GetClassName(a), "ZorvContractChild");
 }
 
+TEST_P(WindowSystemContract, ChildWithTextIsTheFirstWhoseWholeTextItIs) {
+  const Hwnd parent = Make("ZorvContractParent", "p");
+  const Hwnd ok = Make("ZorvContractChild", "OK", parent);
+  Make("ZorvContractChild", "OK longer", parent);
+  const Hwnd deeper = Make("ZorvContractChild", "x", parent);
+  Make("ZorvContractChild", "OK", deeper);  // a grandchild is not a child
+  const Hwnd again = Make("ZorvContractChild", "OK", parent);
+  EXPECT_EQ(windows().FindChildWithText(parent, "OK"), ok);
+  EXPECT_EQ(windows().FindChildWithText(parent, "OK", ok), again);
+  EXPECT_EQ(windows().FindChildWithText(parent, "OK", again), kNoWindow);
+  EXPECT_EQ(windows().FindChildWithText(parent, "O"), kNoWindow);
+  EXPECT_EQ(windows().FindChildWithText(parent, std::string(100, 'O')), kNoWindow);
+  EXPECT_EQ(windows().FindChildWithText(kNoWindow, "OK"), kNoWindow);
+}
+
 TEST_P(WindowSystemContract, TextCopiesAtMostOneLessThanTheBufferAndANul) {
   const Hwnd h = Make("ZorvContractText", "");
   windows().SendMessage(h, kWmSetText, 0, Str("Hello world"));

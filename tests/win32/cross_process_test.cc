@@ -357,6 +357,13 @@ TEST_F(CrossProcessTest, TheMenusComeWholeInOneAnswer) {
   EXPECT_EQ(windows_.MenuSerial(Frame()), bar.serial);
   EXPECT_EQ(windows_.GetWindowProcessId(Frame()), client_.dwProcessId);
 
+  // With the hook library in, a child is looked for by its text in one round trip.
+  const Hwnd edit = ByClass(Room(), "_AOL_Edit");
+  windows_.SendMessage(edit, kWmSetText, 0, reinterpret_cast<LParam>("looked for"));
+  EXPECT_EQ(windows_.FindChildWithText(Room(), "looked for"), edit);
+  EXPECT_EQ(windows_.FindChildWithText(Room(), "looked for", edit), kNoWindow);
+  EXPECT_EQ(windows_.FindChildWithText(Room(), "looked"), kNoWindow);
+
   HeadlessFrontEnd front_end;
   Desktop desk{loop_, windows_, library_, front_end, settings_};
   ASSERT_TRUE(RunMenuCommand(desk, "Preferences", "Mem&bers"));

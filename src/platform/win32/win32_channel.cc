@@ -294,6 +294,25 @@ std::uint64_t Win32WindowSystem::TreeSerial() {
   return hash;
 }
 
+Hwnd Win32WindowSystem::FindChildWithText(Hwnd parent, std::string_view text, Hwnd after) {
+  HWND native = NativeWindow(parent);
+  if (native == nullptr || IsOwnProcess(native) || AttachmentOf(native) == nullptr ||
+      text.size() > kMaxFindChildText) {
+    return WindowSystem::FindChildWithText(parent, text, after);
+  }
+  HWND native_after = after == kNoWindow ? nullptr : NativeWindow(after);
+  if (after != kNoWindow && native_after == nullptr) return kNoWindow;
+  FindChild request{};
+  request.after = HandleValue(native_after);
+  request.size = static_cast<std::uint32_t>(text.size());
+  const auto reply =
+      AskHook(native, kHookFindChild, Bytes(request) + std::string(text), kHookFindChildReply);
+  if (!reply || reply->size() != sizeof(std::uint64_t)) return kNoWindow;
+  std::uint64_t found = 0;
+  std::memcpy(&found, reply->data(), sizeof found);
+  return Small(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(found)));
+}
+
 std::optional<std::string> Win32WindowSystem::AskMenu(Hmenu menu, const std::string& request) {
   const auto it = menu_records_.find(menu);
   if (it == menu_records_.end() || !::IsWindow(it->second.owner)) return std::nullopt;
