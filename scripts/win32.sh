@@ -64,6 +64,8 @@ cmake --build "$build_dir" -j "$(nproc)"
 echo "win32.sh: running the Win32 tests under $(wine --version)"
 status=0
 wine "$build_dir/zorv_win32_tests.exe" || status=$?
+# What a poll costs across processes: figures, not a check.
+wine "$build_dir/zorv_poll_bench.exe" 100 || status=$?
 wineserver -k 2>/dev/null || true
 
 # End to end, in real time and side by side, each run in a prefix of its own (the robot
@@ -79,7 +81,10 @@ wineserver -k 2>/dev/null || true
 #    --start` a few seconds later: the robot finds the running client, gets the mail, starts
 #    and serves the members' requests; SIGINT ends it once the client has ended
 #    (check_serve.py says what); and tests/win32/serve_restart.toml, whose robot is killed
-#    mid-run and started again on the same client, which it must serve anew.
+#    mid-run and started again on the same client, which it must serve anew;
+#  - bench/win32/serving.toml, a request every 2 s: the CPU the three processes use while
+#    serving and how late operator actions are handled (serving_cost.py; figures, which
+#    fail only when the run does).
 # ZORV_WIN32_E2E=0 leaves them out.
 if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
   e2e_dir="$root/$build_dir/e2e"
@@ -159,7 +164,8 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
     "client-exit:check_fault exit"
     "client-hang:check_fault hang"
     "serve-attach:serve_attach serve_attach"
-    "serve-restart:serve_attach serve_restart restart")
+    "serve-restart:serve_attach serve_restart restart"
+    "serving-cost:python3 bench/win32/serving_cost.py $build_dir bench/win32/serving.toml $e2e_dir/serving-cost")
   names=()
   pids=()
   started=$SECONDS

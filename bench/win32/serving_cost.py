@@ -65,6 +65,10 @@ def main():
     roles = {}
     while run.poll() is None:
         now = time.monotonic() - start
+        if now > duration + 120:
+            run.kill()
+            print(f"serving_cost: zorv.exe still ran {now:.0f} s after the start; stopped")
+            return 1
         for entry in os.listdir("/proc"):
             if not entry.isdigit():
                 continue
@@ -98,12 +102,11 @@ def main():
                       if any(k in e for k in ("click", "dblclick", "press", "type", "menu")))
     late_ms = [1000 * (t - at) for t, at in zip(handled, scripted)]
     total = sum(used.values())
+    lateness = (f"; operator actions handled {statistics.median(late_ms):.1f} ms after their time"
+                f" (median), {max(late_ms):.1f} ms at most, of {len(late_ms)}" if late_ms else "")
     print("serving_cost: " + ", ".join(f"{role} {100 * used[role] / span:.1f} %" for role in ROLES) +
           f"; all three {100 * total / span:.1f} % of a core over {span:.0f} s of serving"
-          f" ({served} mails served)")
-    if late_ms:
-        print(f"serving_cost: operator actions handled {statistics.median(late_ms):.1f} ms after"
-              f" their time (median), {max(late_ms):.1f} ms at most, over {len(late_ms)}")
+          f" ({served} mails served){lateness}")
     return 0
 
 
