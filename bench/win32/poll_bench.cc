@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,66 +23,10 @@
 #include "platform/win32/menu_tree.h"
 #include "platform/win32/win32_client_library.h"
 #include "platform/win32/win32_window_system.h"
+#include "win32/client_host_process.h"
 
 namespace zorv {
 namespace {
-
-constexpr char kScenario[] = R"(
-[run]
-seed = 3
-duration = 600
-[client]
-generation = 3
-screen_name = "ZorvBot"
-in_room = true
-latency = 0
-[[mail]]
-subject = "Elvis - live 1977"
-[[member]]
-name = "Alice"
-)";
-
-std::string BesideThisProgram(const std::string& name) {
-  char path[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string dir(path, n);
-  return dir.substr(0, dir.find_last_of("\\/") + 1) + name;
-}
-
-// zorv-client.exe on the scenario, up and ready.
-struct ClientProcess {
-  PROCESS_INFORMATION info{};
-  std::string scenario;
-
-  bool Start() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    scenario = std::string(temp) + "zorv_poll_bench.toml";
-    std::ofstream(scenario) << kScenario;
-    const std::string ready_name = "ZorvPollBench" + std::to_string(GetCurrentProcessId());
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, ready_name.c_str());
-    std::string command = "\"" + BesideThisProgram("zorv-client.exe") + "\" \"" + scenario +
-                          "\" --quiet --ready-event " + ready_name;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info)) {
-      return false;
-    }
-    HANDLE waits[2] = {ready, info.hProcess};
-    const bool up = WaitForMultipleObjects(2, waits, FALSE, 30'000) == WAIT_OBJECT_0;
-    CloseHandle(ready);
-    return up;
-  }
-  ~ClientProcess() {
-    if (info.hProcess == nullptr) return;
-    TerminateProcess(info.hProcess, 0);
-    WaitForSingleObject(info.hProcess, 10'000);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    std::remove(scenario.c_str());
-  }
-};
 
 // The walk a command took before the frame's menus were kept: a caption read per
 // position (each yielding) until the menu and the item are found, then the item's id.
@@ -126,8 +69,8 @@ Figure Measure(const std::string& what, int repetitions, const std::function<voi
 }
 
 int Run(int repetitions) {
-  ClientProcess client;
-  if (!client.Start()) {
+  win32::ClientHostProcess client;
+  if (!client.Start(win32::kClientScenario, "zorv_poll_bench.toml")) {
     std::fprintf(stderr, "zorv_poll_bench: zorv-client.exe did not start\n");
     return 1;
   }

@@ -17,70 +17,22 @@
 #include "platform/settings.h"
 #include "platform/win32/win32_client_library.h"
 #include "platform/win32/win32_window_system.h"
+#include "win32/client_host_process.h"
 
 namespace zorv::win32 {
 namespace {
 
-constexpr char kScenario[] = R"(
-[run]
-seed = 3
-duration = 120
-[client]
-generation = 3
-screen_name = "ZorvBot"
-in_room = true
-latency = 0
-[[mail]]
-subject = "Elvis - live 1977"
-[[member]]
-name = "Alice"
-[[member]]
-name = "Bob"
-[[event]]
-at = 6
-who = "Alice"
-say = "six seconds in"
-)";
-
-std::string BesideThisProgram(const std::string& name) {
-  char path[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string dir(path, n);
-  return dir.substr(0, dir.find_last_of("\\/") + 1) + name;
-}
 
 class CrossProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    scenario_path_ = std::string(temp) + "zorv_cross_process.toml";
-    std::ofstream(scenario_path_) << kScenario;
-    const std::string ready_name = "ZorvTestReady" + std::to_string(GetCurrentProcessId());
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, ready_name.c_str());
-    std::string command = "\"" + BesideThisProgram("zorv-client.exe") + "\" \"" + scenario_path_ +
-                          "\" --quiet --ready-event " + ready_name;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &client_));
-    HANDLE waits[2] = {ready, client_.hProcess};
-    ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, 30'000), WAIT_OBJECT_0);
+    ASSERT_TRUE(host_.Start(kClientScenario, "zorv_cross_process.toml"));
     // As the robot does: its clock starts with the client's, at "ready".
     loop_.RestartClock();
-    CloseHandle(ready);
     windows_.set_on_note([this](const std::string& text) { notes_.push_back(text); });
     ASSERT_TRUE(WaitFor([&] { return Room() != kNoWindow; }));
   }
-  void TearDown() override {
-    if (client_.hProcess != nullptr) {
-      TerminateProcess(client_.hProcess, 0);
-      WaitForSingleObject(client_.hProcess, 10'000);
-      CloseHandle(client_.hThread);
-      CloseHandle(client_.hProcess);
-    }
-    std::remove(scenario_path_.c_str());
-  }
+  void TearDown() override { host_.End(); }
 
   bool WaitFor(const std::function<bool()>& found, double seconds = 10) {
     return loop_.Wait(found, Seconds(seconds)) == WaitResult::kFound;
@@ -140,8 +92,8 @@ class CrossProcessTest : public ::testing::Test {
     windows_.SendMessage(button, kWmLButtonUp, 0, 0);
   }
 
-  std::string scenario_path_;
-  PROCESS_INFORMATION client_{};
+  ClientHostProcess host_;
+  PROCESS_INFORMATION& client_ = host_.info();
   Settings settings_;
   EventLoop loop_{ClockKind::kSystem, settings_};
   Win32WindowSystem windows_{loop_, Win32Options{1500, "zorv_hook.dll"}};
