@@ -100,11 +100,11 @@ int Run(int repetitions) {
                             [&] { windows.MenuSerial(frame); }));
   figures.push_back(Measure("the whole menu bar read at once", repetitions,
                             [&] { windows.ReadMenuBar(frame); }));
-  figures.push_back(Measure("\"Stop Incoming Text\" found item by item (before)", repetitions,
+  figures.push_back(Measure("\"Stop Incoming Text\" found a caption read at a time", repetitions,
                             [&] { WalkItemByItem(desk, "Stop Incoming Text", "&File"); }));
   figures.push_back(Measure("RunMenuCommand \"Stop Incoming Text\"", repetitions,
                             [&] { StopIncomingText(desk); }));
-  figures.push_back(Measure("a wait-for-mail poll, item by item (before)", repetitions, [&] {
+  figures.push_back(Measure("a wait-for-mail poll, its menu read a caption at a time", repetitions, [&] {
     windows.SendMessage(frame, kWmCommand, WalkItemByItem(desk, "Stop Incoming Text", "&File"), 0);
     FindOpenMail(desk, "No such mail");
   }));
