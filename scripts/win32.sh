@@ -64,6 +64,8 @@ cmake --build "$build_dir" -j "$(nproc)"
 echo "win32.sh: running the Win32 tests under $(wine --version)"
 status=0
 wine "$build_dir/zorv_win32_tests.exe" || status=$?
+# What a poll costs across processes: figures, not a check.
+wine "$build_dir/zorv_poll_bench.exe" 100 || status=$?
 wineserver -k 2>/dev/null || true
 
 # End to end, in real time and side by side, each run in a prefix of its own (the robot
@@ -83,6 +85,9 @@ wineserver -k 2>/dev/null || true
 #  - the client of tests/win32/client_restart.toml is killed and another started, and a
 #    second client starts beside that of tests/win32/second_client.toml: the robot follows
 #    its client through the restart and never takes the other over (check_client_follow.py).
+#  - bench/win32/serving.toml, a request every 2 s: the CPU the three processes use while
+#    serving and how late operator actions are handled (serving_cost.py; figures, which
+#    fail only when the run does).
 # ZORV_WIN32_E2E=0 leaves them out.
 if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
   e2e_dir="$root/$build_dir/e2e"
@@ -191,7 +196,8 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
     "serve-attach:serve_attach serve_attach"
     "serve-restart:serve_attach serve_restart restart"
     "client-restart:check_follow restart tests/win32/client_restart.toml tests/win32/client_back.toml The.chat.client.has.gone exit@20"
-    "second-client:check_follow second tests/win32/second_client.toml tests/win32/second_client_other.toml click.Server.Picture13")
+    "second-client:check_follow second tests/win32/second_client.toml tests/win32/second_client_other.toml click.Server.Picture13"
+    "serving-cost:python3 bench/win32/serving_cost.py $build_dir bench/win32/serving.toml $e2e_dir/serving-cost")
   names=()
   pids=()
   started=$SECONDS

@@ -6,6 +6,10 @@
 
 namespace zorv {
 
+// The three search the frame's menus as `Desktop::client_menus` keeps them, which reads
+// them again only when the frame or its menus changed; each sends an item of the menus
+// as they are when it is sent.
+//
 // Runs the item of the frame's menu whose caption begins with `item`, inside the menu
 // whose caption begins with `menu_name` (both exact, case included; "&" and the TAB and
 // accelerator are part of a caption). Yields once per caption read. Returns false, having

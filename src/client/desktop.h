@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/client_frame.h"
+#include "client/menu_cache.h"
 #include "forms/front_end.h"
 #include "platform/busy_scope.h"
 #include "platform/client_library.h"
@@ -48,6 +49,8 @@ struct Desktop {
   std::uint64_t instant_messages_sent = 0;
   // The client frame the robot is bound to (see FindClientFrame).
   ClientBinding client_binding = {};
+  // The client frame's menus, read once while the frame and its menus stay the same.
+  ClientMenuCache client_menus = {};
 };
 
 }  // namespace zorv

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/menu_bar.h"
 #include "platform/window_types.h"
 
 namespace zorv {
@@ -80,8 +81,25 @@ class WindowSystem {
   // a new number on every call, so its callers always walk.
   virtual std::uint64_t TreeSerial() { return ++untracked_tree_serial_; }
 
+  // The first child of `parent` after `after` (0: from the first child), in child order,
+  // whose whole text is `text` (as GetWindowText gives it with room for one character
+  // more); 0 when none. This one reads the children's texts one by one; a window system
+  // that can look in one go does.
+  virtual Hwnd FindChildWithText(Hwnd parent, std::string_view text, Hwnd after = kNoWindow);
+  // A number that stays while `window`'s menu bar and the pop-up menus of its entries keep
+  // every caption, id and position, and moves when any of them changes: a caller that read
+  // them need not read them again while it stays. A window system that cannot tell gives a
+  // new number on every call.
+  virtual std::uint64_t MenuSerial(Hwnd window);
+  // `window`'s menu bar and the pop-up menus of its entries, whole, with the MenuSerial
+  // they were read under; no menus for no window or a window without a menu. This one
+  // reads them item by item with the functions above; a window system that can read them
+  // in one go does.
+  virtual MenuBar ReadMenuBar(Hwnd window);
+
  private:
   std::uint64_t untracked_tree_serial_ = 0;
+  std::uint64_t untracked_menu_serial_ = 0;
 };
 
 // The zero-terminated text at a message's lParam address.

@@ -100,6 +100,8 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   LResult DefWindowProc(Hwnd window, Msg message, WParam wparam, LParam lparam) override;
   std::string WindowCaption(Hwnd window) override;
   std::uint64_t TreeSerial() override { return tree_serial_; }
+  // Moves with every change of any menu, not only the window's.
+  std::uint64_t MenuSerial(Hwnd) override { return menu_serial_; }
   Hmenu CreateMenu() override;
   // Destroys the pop-up menus reached from it as well.
   bool DestroyMenu(Hmenu menu) override;
@@ -194,6 +196,8 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   // Moves with every change TreeSerial() reports.
   std::uint64_t tree_serial_ = 1;
   ProcessId last_process_ = kNoProcess;
+  // Moves with every change MenuSerial() reports.
+  std::uint64_t menu_serial_ = 1;
   Hwnd focus_ = kNoWindow;
   // Window procedures running now, and the records of windows destroyed meanwhile, kept
   // until the last of those procedures has returned.

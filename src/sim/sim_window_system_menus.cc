@@ -15,6 +15,7 @@ bool SimWindowSystem::DestroyMenu(Hmenu menu) {
   Menu* m = menus_.Find(menu);
   if (m == nullptr || m->destroying) return false;
   m->destroying = true;
+  ++menu_serial_;
   for (const MenuItemInfo& item : m->items) {
     if (item.popup != kNoMenu) DestroyMenu(item.popup);
   }
@@ -55,6 +56,7 @@ bool SimWindowSystem::InsertMenu(Hmenu menu, unsigned position, unsigned flags,
   if (!(flags & kMfSeparator)) item.text = std::string(text);
   const std::size_t at = std::min<std::size_t>(position, m->items.size());
   m->items.insert(m->items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+  ++menu_serial_;
   return true;
 }
 
@@ -96,6 +98,7 @@ bool SimWindowSystem::RemoveMenu(Hmenu menu, unsigned item, unsigned flags) {
   if (!ref) return false;
   std::vector<MenuItemInfo>& items = menus_.Find(ref->menu)->items;
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(ref->index));
+  ++menu_serial_;
   return true;
 }
 
@@ -104,6 +107,7 @@ bool SimWindowSystem::SetMenu(Hwnd window, Hmenu menu) {
   if (w == nullptr) return false;
   if (menu != kNoMenu && menus_.Find(menu) == nullptr) return false;
   w->menu = menu;
+  ++menu_serial_;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,116 @@ TEST_F(ClientMenusTest, AllContainingRunsEveryMatchInMenuOrderWithoutYielding) {
 TEST_F(ClientMenusTest, SeparatorsReadAsADash) {
   // Every client menu has separators; " -" matches them, each one a command.
   EXPECT_GT(RunMenuItemsContaining(desk(), " -"), 0);
+}
+
+// The frame's menus are read once and kept; a change of the menus, or another frame, has
+// them read again before any command is chosen.
+TEST_F(ClientMenusTest, KeptMenusAreReadOnceWhileTheyStay) {
+  EXPECT_TRUE(RunMenuCommand(desk(), "Read &New Mail", "&Mail"));
+  EXPECT_TRUE(RunMenuCommand(desk(), "Keyword...", "&Go To"));
+  EXPECT_TRUE(RunFirstMenuItemContaining(desk(), "&about america online"));
+  EXPECT_EQ(RunMenuItemsContaining(desk(), "Edit Go To Menu"), 1);
+  EXPECT_EQ(desk().client_menus.reads(), 1);
+  EXPECT_EQ(CommandsSent(), (std::vector<std::string>{"Read &New Mail\tCtrl+R",
+                                                      "Keyword...\tCtrl+K",
+                                                      "&About America Online...",
+                                                      "Edit Go To Menu"}));
+}
+
+TEST_F(ClientMenusTest, ChangedMenusAreReadAgainBeforeACommand) {
+  const auto replace = [this](const std::string& menu, int position, unsigned id,
+                              const std::string& caption) {
+    const Hmenu popup = windows().GetSubMenu(windows().GetMenu(frame_), MenuPosition(menu));
+    windows().RemoveMenu(popup, static_cast<unsigned>(position), kMfByPosition);
+    windows().InsertMenu(popup, static_cast<unsigned>(position), kMfString, id, caption);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool runs;
+    unsigned id;  // the command sent when it runs
+  };
+  const std::vector<Case> cases = {
+      {"the item has another id now", [&] { replace("&Mail", 1, 9101, "Read &New Mail"); }, true,
+       9101},
+      {"the item is gone", [&] { replace("&Mail", 1, 9102, "Read Old Mail"); }, false, 0},
+      {"an earlier item matches first",
+       [&] {
+         const Hmenu mail = windows().GetSubMenu(windows().GetMenu(frame_), MenuPosition("&Mail"));
+         windows().InsertMenu(mail, 0, kMfString, 9103, "Read &New Mail first");
+       },
+       true, 9103},
+      {"the menu is not on the bar any more",
+       [&] {
+         windows().RemoveMenu(windows().GetMenu(frame_), static_cast<unsigned>(MenuPosition("&Mail")),
+                              kMfByPosition);
+       },
+       false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder_.reset();  // it watches the world Load replaces
+    Load(DefaultScenario(3));
+    frame_ = FindClientFrame(desk());
+    recorder_ = std::make_unique<test::MessageRecorder>(windows());
+    recorder_->Watch(frame_, "frame", {kWmCommand});
+    ASSERT_TRUE(RunMenuCommand(desk(), "Read &New Mail", "&Mail"));
+    c.change();
+    recorder_->Clear();
+    EXPECT_EQ(RunMenuCommand(desk(), "Read &New Mail", "&Mail"), c.runs);
+    const auto sent = recorder_->OfMessage(kWmCommand);
+    ASSERT_EQ(sent.size(), c.runs ? 1u : 0u);
+    if (c.runs) {
+      EXPECT_EQ(sent[0].wparam, c.id);
+    }
+    EXPECT_EQ(desk().client_menus.reads(), 2);
+  }
+}
+
+TEST_F(ClientMenusTest, AChangeWhileTheSearchYieldsIsSeen) {
+  // The client renumbers the item while the search yields: the command is the new one.
+  loop_.PostTask(Duration::zero(), [this] {
+    const Hmenu mail = windows().GetSubMenu(windows().GetMenu(frame_), MenuPosition("&Mail"));
+    windows().RemoveMenu(mail, 1, kMfByPosition);
+    windows().InsertMenu(mail, 1, kMfString, 9201, "Read &New Mail\tCtrl+R");
+  });
+  EXPECT_TRUE(RunMenuCommand(desk(), "Read &New Mail", "&Mail"));
+  const auto sent = recorder_->OfMessage(kWmCommand);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].wparam, 9201u);
+}
+
+TEST_F(ClientMenusTest, ACommandThatChangesTheMenusIsFollowedByTheChangedOnes) {
+  // "Jalo one" makes the client rename "Jalo two" (as a client that rebuilds its menus on
+  // a command may): the walk goes on in the renamed menu and runs no item of the old one.
+  AddItem(MenuPosition("&Help"), 9301, "Jalo one");
+  AddItem(MenuPosition("&Help"), 9302, "Jalo two");
+  const Hmenu help = windows().GetSubMenu(windows().GetMenu(frame_), MenuPosition("&Help"));
+  const int two = windows().GetMenuItemCount(help) - 1;
+  windows().SetMessageHook(frame_, {kWmCommand}, [&](Hwnd, Msg, WParam id, LParam) {
+    if (id != 9301) return;
+    windows().RemoveMenu(help, static_cast<unsigned>(two), kMfByPosition);
+    windows().InsertMenu(help, static_cast<unsigned>(two), kMfString, 9303, "Renamed");
+  });
+  EXPECT_EQ(RunMenuItemsContaining(desk(), "Jalo"), 1);
+  EXPECT_EQ(CommandsSent(), (std::vector<std::string>{"Jalo one"}));
+}
+
+TEST_F(ClientMenusTest, AClientStartedAgainIsReadAfresh) {
+  ASSERT_TRUE(RunMenuCommand(desk(), "Read &New Mail", "&Mail"));
+  world().RunClientEvent("quit");
+  loop_.RunFor(Seconds(1));
+  EXPECT_FALSE(RunMenuCommand(desk(), "Read &New Mail", "&Mail"));
+  world().RunClientEvent("start");
+  loop_.RunFor(Seconds(5));
+  const Hwnd frame = FindClientFrame(desk());
+  ASSERT_NE(frame, kNoWindow);
+  ASSERT_NE(frame, frame_);
+  test::MessageRecorder recorder(windows());
+  recorder.Watch(frame, "new frame", {kWmCommand});
+  EXPECT_TRUE(RunMenuCommand(desk(), "Read &New Mail", "&Mail"));
+  EXPECT_EQ(recorder.OfMessage(kWmCommand).size(), 1u);
+  EXPECT_EQ(desk().client_menus.reads(), 2);
 }
 
 using ClientMenusNoClientTest = SimClientTest;

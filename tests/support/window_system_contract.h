@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -110,6 +111,21 @@ TEST_P(WindowSystemContract, ChildrenKeepCreationOrder) {
   EXPECT_EQ(windows().GetClassName(a), "ZorvContractChild");
 }
 
+TEST_P(WindowSystemContract, ChildWithTextIsTheFirstWhoseWholeTextItIs) {
+  const Hwnd parent = Make("ZorvContractParent", "p");
+  const Hwnd ok = Make("ZorvContractChild", "OK", parent);
+  Make("ZorvContractChild", "OK longer", parent);
+  const Hwnd deeper = Make("ZorvContractChild", "x", parent);
+  Make("ZorvContractChild", "OK", deeper);  // a grandchild is not a child
+  const Hwnd again = Make("ZorvContractChild", "OK", parent);
+  EXPECT_EQ(windows().FindChildWithText(parent, "OK"), ok);
+  EXPECT_EQ(windows().FindChildWithText(parent, "OK", ok), again);
+  EXPECT_EQ(windows().FindChildWithText(parent, "OK", again), kNoWindow);
+  EXPECT_EQ(windows().FindChildWithText(parent, "O"), kNoWindow);
+  EXPECT_EQ(windows().FindChildWithText(parent, std::string(100, 'O')), kNoWindow);
+  EXPECT_EQ(windows().FindChildWithText(kNoWindow, "OK"), kNoWindow);
+}
+
 TEST_P(WindowSystemContract, TextCopiesAtMostOneLessThanTheBufferAndANul) {
   const Hwnd h = Make("ZorvContractText", "");
   windows().SendMessage(h, kWmSetText, 0, Str("Hello world"));
@@ -197,6 +213,47 @@ TEST_P(WindowSystemContract, MenuStringsTruncateAndSeparatorsAreEmpty) {
   std::memset(buffer, '#', sizeof buffer);
   EXPECT_EQ(windows().GetMenuString(sub, 9, buffer, 32, kMfByPosition), 0);
   EXPECT_EQ(buffer[0], '#');
+}
+
+TEST_P(WindowSystemContract, MenuBarIsReadWholeAndItsSerialMovesWithItsItems) {
+  const Hwnd frame = Make("ZorvContractMenuBarFrame", "m");
+  EXPECT_TRUE(windows().ReadMenuBar(frame).menus.empty());
+  EXPECT_TRUE(windows().ReadMenuBar(kNoWindow).menus.empty());
+  const Hmenu bar = host().CreateMenu();
+  const Hmenu file = host().CreateMenu();
+  const Hmenu inner = host().CreateMenu();
+  const std::string long_caption(300, 'L');
+  ASSERT_TRUE(host().AppendMenu(file, kMfString, 101, "&Open\tCtrl+O"));
+  ASSERT_TRUE(host().AppendMenu(file, kMfSeparator, 0, ""));
+  ASSERT_TRUE(host().AppendMenu(file, kMfString, 102, long_caption));
+  ASSERT_TRUE(host().AppendMenu(file, kMfPopup, inner, "&More"));
+  ASSERT_TRUE(host().AppendMenu(bar, kMfPopup, file, "&File"));
+  ASSERT_TRUE(host().AppendMenu(bar, kMfString, 103, "&Now!"));
+  ASSERT_TRUE(host().SetMenu(frame, bar));
+
+  const MenuBar read = windows().ReadMenuBar(frame);
+  ASSERT_EQ(read.menus.size(), 2u);
+  EXPECT_EQ(read.menus[0].caption, "&File");
+  ASSERT_EQ(read.menus[0].items.size(), 4u);
+  const std::vector<std::pair<std::string, unsigned>> items = {
+      {"&Open\tCtrl+O", 101}, {"", 0}, {long_caption, 102}, {"&More", kNoMenuItemId}};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(read.menus[0].items[i].caption, items[i].first) << i;
+    EXPECT_EQ(read.menus[0].items[i].id, items[i].second) << i;
+  }
+  EXPECT_EQ(read.menus[1].caption, "&Now!");  // an entry with no pop-up
+  EXPECT_TRUE(read.menus[1].items.empty());
+
+  // The serial stays while nothing changes, and moves with a caption, an id or a place.
+  EXPECT_EQ(windows().MenuSerial(frame), read.serial);
+  EXPECT_EQ(windows().MenuSerial(frame), read.serial);
+  ASSERT_TRUE(host().RemoveMenu(file, 0, kMfByPosition));
+  ASSERT_TRUE(host().InsertMenu(file, 0, kMfString, 101, "&Open..."));
+  const std::uint64_t renamed = windows().MenuSerial(frame);
+  EXPECT_NE(renamed, read.serial);
+  EXPECT_EQ(windows().ReadMenuBar(frame).menus[0].items[0].caption, "&Open...");
+  ASSERT_TRUE(host().AppendMenu(file, kMfString, 105, "Last"));
+  EXPECT_NE(windows().MenuSerial(frame), renamed);
 }
 
 TEST_P(WindowSystemContract, DestroyedHandlesNameNothingAndAreNotReused) {

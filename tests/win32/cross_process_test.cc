@@ -10,74 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include "client/client_menus.h"
+#include "client/desktop.h"
+#include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings.h"
 #include "platform/win32/win32_client_library.h"
 #include "platform/win32/win32_window_system.h"
+#include "win32/client_host_process.h"
 
 namespace zorv::win32 {
 namespace {
 
-constexpr char kScenario[] = R"(
-[run]
-seed = 3
-duration = 120
-[client]
-generation = 3
-screen_name = "ZorvBot"
-in_room = true
-latency = 0
-[[mail]]
-subject = "Elvis - live 1977"
-[[member]]
-name = "Alice"
-[[member]]
-name = "Bob"
-[[event]]
-at = 6
-who = "Alice"
-say = "six seconds in"
-)";
-
-std::string BesideThisProgram(const std::string& name) {
-  char path[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string dir(path, n);
-  return dir.substr(0, dir.find_last_of("\\/") + 1) + name;
-}
 
 class CrossProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    scenario_path_ = std::string(temp) + "zorv_cross_process.toml";
-    std::ofstream(scenario_path_) << kScenario;
-    const std::string ready_name = "ZorvTestReady" + std::to_string(GetCurrentProcessId());
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, ready_name.c_str());
-    std::string command = "\"" + BesideThisProgram("zorv-client.exe") + "\" \"" + scenario_path_ +
-                          "\" --quiet --ready-event " + ready_name;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &client_));
-    HANDLE waits[2] = {ready, client_.hProcess};
-    ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, 30'000), WAIT_OBJECT_0);
+    ASSERT_TRUE(host_.Start(kClientScenario, "zorv_cross_process.toml"));
     // As the robot does: its clock starts with the client's, at "ready".
     loop_.RestartClock();
-    CloseHandle(ready);
     windows_.set_on_note([this](const std::string& text) { notes_.push_back(text); });
     ASSERT_TRUE(WaitFor([&] { return Room() != kNoWindow; }));
   }
-  void TearDown() override {
-    if (client_.hProcess != nullptr) {
-      TerminateProcess(client_.hProcess, 0);
-      WaitForSingleObject(client_.hProcess, 10'000);
-      CloseHandle(client_.hThread);
-      CloseHandle(client_.hProcess);
-    }
-    std::remove(scenario_path_.c_str());
-  }
+  void TearDown() override { host_.End(); }
 
   bool WaitFor(const std::function<bool()>& found, double seconds = 10) {
     return loop_.Wait(found, Seconds(seconds)) == WaitResult::kFound;
@@ -137,8 +92,8 @@ class CrossProcessTest : public ::testing::Test {
     windows_.SendMessage(button, kWmLButtonUp, 0, 0);
   }
 
-  std::string scenario_path_;
-  PROCESS_INFORMATION client_{};
+  ClientHostProcess host_;
+  PROCESS_INFORMATION& client_ = host_.info();
   Settings settings_;
   EventLoop loop_{ClockKind::kSystem, settings_};
   Win32WindowSystem windows_{loop_, Win32Options{1500, "zorv_hook.dll"}};
@@ -325,6 +280,64 @@ TEST_F(CrossProcessTest, AWindowIsNeverFoundHalfMade) {
     ASSERT_TRUE(poll([&] { return !windows_.IsWindow(dialog); })) << "round " << round;
   }
   EXPECT_TRUE(notes_.empty());
+}
+
+// The frame's menus come whole in one answer of the hook library, as the item-by-item
+// reads give them; their fingerprint stays while they do, and the robot's menu commands
+// run on them as kept.
+TEST_F(CrossProcessTest, TheMenusComeWholeInOneAnswer) {
+  const MenuBar bar = windows_.ReadMenuBar(Frame());
+  const Hmenu menu = windows_.GetMenu(Frame());
+  const auto caption = [&](Hmenu m, int position) {
+    char buffer[256] = {};
+    windows_.GetMenuString(m, static_cast<unsigned>(position), buffer, sizeof buffer, kMfByPosition);
+    return std::string(buffer);
+  };
+  ASSERT_EQ(static_cast<int>(bar.menus.size()), windows_.GetMenuItemCount(menu));
+  ASSERT_GT(bar.menus.size(), 3u);
+  for (int i = 0; i < windows_.GetMenuItemCount(menu); ++i) {
+    const MenuBarEntry& entry = bar.menus[static_cast<std::size_t>(i)];
+    EXPECT_EQ(entry.caption, caption(menu, i));
+    const Hmenu popup = windows_.GetSubMenu(menu, i);
+    ASSERT_EQ(static_cast<int>(entry.items.size()), windows_.GetMenuItemCount(popup)) << entry.caption;
+    for (int j = 0; j < windows_.GetMenuItemCount(popup); ++j) {
+      EXPECT_EQ(entry.items[static_cast<std::size_t>(j)].caption, caption(popup, j));
+      EXPECT_EQ(entry.items[static_cast<std::size_t>(j)].id, windows_.GetMenuItemID(popup, j));
+    }
+  }
+  EXPECT_EQ(windows_.MenuSerial(Frame()), bar.serial);
+  EXPECT_EQ(windows_.MenuSerial(Frame()), bar.serial);
+  EXPECT_EQ(windows_.GetWindowProcessId(Frame()), client_.dwProcessId);
+
+  // With the hook library in, a child is looked for by its text in one round trip.
+  const Hwnd edit = ByClass(Room(), "_AOL_Edit");
+  windows_.SendMessage(edit, kWmSetText, 0, reinterpret_cast<LParam>("looked for"));
+  EXPECT_EQ(windows_.FindChildWithText(Room(), "looked for"), edit);
+  EXPECT_EQ(windows_.FindChildWithText(Room(), "looked for", edit), kNoWindow);
+  EXPECT_EQ(windows_.FindChildWithText(Room(), "looked"), kNoWindow);
+
+  HeadlessFrontEnd front_end;
+  Desktop desk{loop_, windows_, library_, front_end, settings_};
+  ASSERT_TRUE(RunMenuCommand(desk, "Preferences", "Mem&bers"));
+  EXPECT_TRUE(WaitFor([&] { return ByTitle(Frame(), "Preferences") != kNoWindow; }));
+  EXPECT_FALSE(RunMenuCommand(desk, "No such item", "Mem&bers"));
+  EXPECT_EQ(desk.client_menus.reads(), 1);
+  EXPECT_TRUE(notes_.empty());
+}
+
+// The tree's serial stays while the client's windows do, and moves when the client makes
+// a window or a caption is set, so a search that found nothing need not run again meanwhile.
+TEST_F(CrossProcessTest, TheTreeSerialMovesWithTheClientsWindows) {
+  windows_.GetMenu(Frame());  // the hook library goes in with the first menu read
+  const std::uint64_t still = windows_.TreeSerial();
+  EXPECT_EQ(windows_.TreeSerial(), still);
+  windows_.SendMessage(ByClass(Room(), "_AOL_Edit"), kWmSetText, 0,
+                       reinterpret_cast<LParam>("a draft"));
+  const std::uint64_t drafted = windows_.TreeSerial();
+  EXPECT_NE(drafted, still);
+  windows_.SendMessage(Frame(), kWmCommand, MenuItem("Mem&bers", "Preferences"), 0);
+  ASSERT_TRUE(WaitFor([&] { return ByTitle(Frame(), "Preferences") != kNoWindow; }));
+  EXPECT_NE(windows_.TreeSerial(), drafted);
 }
 
 // Both clocks start at the client's "ready": a member's line scripted at 6 s is heard at

@@ -28,9 +28,24 @@ constexpr std::uintptr_t kHookWatch = 0x5A570001;    // HookWatch: forward these
 constexpr std::uintptr_t kHookUnwatch = 0x5A570002;  // no struct: forward nothing more
 constexpr std::uintptr_t kHookMenu = 0x5A570003;     // MenuRequest, to the menu's window
 constexpr std::uintptr_t kHookAttach = 0x5A570004;   // HookAttach: the proof is the secret
+// No struct, to the frame: its menu bar and pop-ups in one answer (menu_tree.h), or only
+// their fingerprint.
+constexpr std::uintptr_t kHookMenuTree = 0x5A570005;
+constexpr std::uintptr_t kHookMenuFingerprint = 0x5A570006;
+// No struct: how many windows of the hooked thread were made, destroyed, re-ordered or had
+// their caption set so far (answered between the thread's handlers, so every change it
+// counts is complete).
+constexpr std::uintptr_t kHookTreeChanges = 0x5A570007;
+// FindChild + the text looked for, to the parent: the first child after `after` whose whole
+// text it is.
+constexpr std::uintptr_t kHookFindChild = 0x5A570008;
 // Hook -> the robot's sink window: the proof, then
 constexpr std::uintptr_t kHookHit = 0x5A570011;      // HookHit + the text of a WM_SETTEXT
 constexpr std::uintptr_t kHookMenuReply = 0x5A570012;  // MenuReply + the item's text
+// The fingerprint (8 bytes), then for kHookMenuTree the menus' bytes it was taken of.
+constexpr std::uintptr_t kHookMenuTreeReply = 0x5A570013;
+constexpr std::uintptr_t kHookTreeChangesReply = 0x5A570014;  // the count, 8 bytes
+constexpr std::uintptr_t kHookFindChildReply = 0x5A570015;  // the HWND found (or 0), 8 bytes
 // Robot -> the client host's frame, and its answer: the room's member at a position. The
 // request's proof is a secret of that request alone; the answer carries it back.
 constexpr std::uintptr_t kMemberRequest = 0x5A570021;  // proof + MemberRequest
@@ -78,6 +93,14 @@ struct MenuReply {
   std::uint32_t wrote;  // kString: whether the buffer was written (text follows, no NUL)
   std::uint32_t pad;
 };
+
+struct FindChild {
+  std::uint64_t after;  // 0: from the first child
+  std::uint32_t size;   // of the text that follows
+  std::uint32_t pad;
+};
+// The longest text a FindChild carries.
+constexpr std::uint32_t kMaxFindChildText = 2048;
 
 struct MemberRequest {
   std::uint64_t sink;

@@ -59,6 +59,32 @@ std::optional<std::string> Win32WindowSystem::Ask(HWND window, std::uintptr_t ki
   return answer;
 }
 
+Win32WindowSystem::RequestBlock* Win32WindowSystem::RequestBuffer(DWORD process, std::size_t size,
+                                                                bool fresh) {
+  // A page: every request of the protocol fits.
+  constexpr std::size_t kBlockSize = 4096;
+  if (size > kBlockSize) return nullptr;
+  auto& blocks = request_buffers_[process];
+  if (blocks.size() <= requests_under_way_) blocks.resize(requests_under_way_ + 1);
+  // This depth's block: no request under way uses it.
+  RequestBlock& block = blocks[requests_under_way_];
+  if (fresh || block.memory == nullptr || !block.memory->ok()) {
+    block.memory.reset();
+    block.memory = std::make_unique<RemoteBuffer>(process, kBlockSize);
+    block.holds.clear();
+  }
+  return &block;
+}
+
+bool Win32WindowSystem::RequestBlock::Hold(const std::string& request) {
+  // The same request again (a fingerprint asked for every command) is there already.
+  if (request == holds) return true;
+  holds.clear();
+  if (!memory->Write(request.data(), request.size())) return false;
+  holds = request;
+  return true;
+}
+
 std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_t kind,
                                                       const std::string& data,
                                                       std::uintptr_t reply_kind) {
@@ -66,11 +92,27 @@ std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_
   const Attachment* attachment = AttachmentOf(window);
   if (attachment == nullptr) return std::nullopt;
   const std::string request = Bytes(attachment->secret) + data;
-  RemoteBuffer buffer(attachment->process, request.size());
-  if (!buffer.Write(request.data(), request.size())) return std::nullopt;
+  // The hook reads the request when its window takes the message; one sent meanwhile from
+  // a handler here (while this one waits) gets a block of its own.
+  RequestBlock* block = RequestBuffer(attachment->process, request.size(), false);
+  bool written = block != nullptr && block->Hold(request);
+  // A block that cannot be written is of a process that is gone whose id is taken again.
+  if (block != nullptr && !written) {
+    block = RequestBuffer(attachment->process, request.size(), true);
+    written = block->Hold(request);
+  }
+  std::optional<RemoteBuffer> one_off;
+  RemoteBuffer* buffer = block == nullptr ? nullptr : block->memory.get();
+  if (buffer == nullptr) {
+    buffer = &one_off.emplace(attachment->process, request.size());
+    written = buffer->Write(request.data(), request.size());
+  }
+  if (!written) return std::nullopt;
   if (reply_kind != 0) pending_ = PendingAsk{reply_kind, attachment->secret, attachment->process};
-  const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, buffer.address(),
+  ++requests_under_way_;
+  const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, buffer->address(),
                                           options_.send_timeout_ms);
+  --requests_under_way_;
   pending_.reset();
   if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
   if (sent.outcome == SendOutcome::kAnswered) client_silent_ = false;
@@ -210,6 +252,65 @@ void Win32WindowSystem::UpdateRemoteWatch(HWND window) {
     std::copy(messages.begin(), messages.end(), watch.messages);
   }
   AskHook(window, kHookWatch, Bytes(watch), 0);
+}
+
+namespace {
+
+void Mix(std::uint64_t& hash, std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) {
+    hash ^= (value >> (8 * i)) & 0xFF;
+    hash *= 1099511628211ull;
+  }
+}
+
+BOOL CALLBACK MixWindow(HWND window, LPARAM hash) {
+  Mix(*reinterpret_cast<std::uint64_t*>(hash), HandleValue(window));
+  return TRUE;
+}
+
+BOOL CALLBACK TakeFirst(HWND window, LPARAM first) {
+  *reinterpret_cast<HWND*>(first) = window;
+  return FALSE;
+}
+
+}  // namespace
+
+std::uint64_t Win32WindowSystem::TreeSerial() {
+  if (remote_hooks_.empty() || !hosted_.empty()) return ++untracked_tree_serial_;
+  std::uint64_t hash = 14695981039346656037ull;
+  EnumWindows(&MixWindow, reinterpret_cast<LPARAM>(&hash));
+  for (const auto& [thread, attachment] : remote_hooks_) {
+    // Any window of the thread takes the request; a thread with none has nothing more.
+    HWND window = nullptr;
+    EnumThreadWindows(thread, &TakeFirst, reinterpret_cast<LPARAM>(&window));
+    if (window == nullptr) continue;
+    const auto reply = AskHook(window, kHookTreeChanges, {}, kHookTreeChangesReply);
+    if (!reply || reply->size() != sizeof(std::uint64_t)) return ++untracked_tree_serial_;
+    std::uint64_t changes = 0;
+    std::memcpy(&changes, reply->data(), sizeof changes);
+    Mix(hash, thread);
+    Mix(hash, changes);
+  }
+  return hash;
+}
+
+Hwnd Win32WindowSystem::FindChildWithText(Hwnd parent, std::string_view text, Hwnd after) {
+  HWND native = NativeWindow(parent);
+  if (native == nullptr || IsOwnProcess(native) || AttachmentOf(native) == nullptr ||
+      text.size() > kMaxFindChildText) {
+    return WindowSystem::FindChildWithText(parent, text, after);
+  }
+  HWND native_after = after == kNoWindow ? nullptr : NativeWindow(after);
+  if (after != kNoWindow && native_after == nullptr) return kNoWindow;
+  FindChild request{};
+  request.after = HandleValue(native_after);
+  request.size = static_cast<std::uint32_t>(text.size());
+  const auto reply =
+      AskHook(native, kHookFindChild, Bytes(request) + std::string(text), kHookFindChildReply);
+  if (!reply || reply->size() != sizeof(std::uint64_t)) return kNoWindow;
+  std::uint64_t found = 0;
+  std::memcpy(&found, reply->data(), sizeof found);
+  return Small(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(found)));
 }
 
 std::optional<std::string> Win32WindowSystem::AskMenu(Hmenu menu, const std::string& request) {

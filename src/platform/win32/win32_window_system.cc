@@ -8,6 +8,7 @@
 #include "platform/win32/cross_process.h"
 #include "platform/win32/hook_protocol.h"
 #include "platform/win32/menu_text.h"
+#include "platform/win32/menu_tree.h"
 
 // The robot's side: windows and menus of any process, reached by their 16-bit handles.
 // The channel to the hook library is in win32_channel.cc, the windows this process makes
@@ -57,6 +58,7 @@ HWND Win32WindowSystem::NativeWindow(Hwnd window) {
   if (native == nullptr) return nullptr;
   if (!::IsWindow(native)) {
     windows_.Forget(window);
+    settled_.erase(window);
     return nullptr;
   }
   return native;
@@ -101,8 +103,15 @@ Hwnd Win32WindowSystem::GetWindow(Hwnd window, unsigned relation) {
   // On the 16-bit platform no other program runs while a handler makes a window and then
   // its controls, so a window is never found half made. Another process's thread here may
   // be in the middle of that; a message sent to it is handled only between its handlers,
-  // so once it is answered the children made with the window are all there.
-  if (relation == kGwChild && !IsOwnProcess(native)) Send(native, WM_NULL, 0, 0);
+  // so once it is answered the children made with the window are all there, for good.
+  if (relation == kGwChild && !settled_.contains(window) && !IsOwnProcess(native)) {
+    const SendResult sent = SendAcross(native, WM_NULL, 0, 0, options_.send_timeout_ms);
+    if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
+    if (sent.outcome == SendOutcome::kAnswered) {
+      client_silent_ = false;
+      settled_.insert(window);
+    }
+  }
   return Small(::GetWindow(native, relation));
 }
 
@@ -214,7 +223,9 @@ int Win32WindowSystem::GetWindowText(Hwnd window, char* buffer, int max_count) {
 }
 
 void Win32WindowSystem::PumpMessages(Duration max_wait) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(max_wait).count();
+  // Rounded up: a wait of less than a millisecond sleeps one, rather than none (and the
+  // loop around it spinning until the time comes).
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(max_wait).count();
   const DWORD timeout = static_cast<DWORD>(std::clamp<long long>(ms, 0, 60'000));
   MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   MSG msg;
@@ -372,6 +383,41 @@ int Win32WindowSystem::GetMenuString(Hmenu menu, unsigned item, char* buffer, in
   std::memcpy(buffer, caption->data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
+}
+
+std::optional<std::pair<std::uint64_t, std::string>> Win32WindowSystem::MenuTreeOf(Hwnd window,
+                                                                                  bool whole) {
+  HWND native = NativeWindow(window);
+  if (native == nullptr) return std::nullopt;
+  if (MenuPathFor(window) == MenuPath::kThroughHook) {
+    const auto reply = AskHook(native, whole ? kHookMenuTree : kHookMenuFingerprint, {},
+                               kHookMenuTreeReply);
+    if (!reply || reply->size() < sizeof(std::uint64_t)) return std::nullopt;
+    std::uint64_t fingerprint = 0;
+    std::memcpy(&fingerprint, reply->data(), sizeof fingerprint);
+    return std::pair{fingerprint, reply->substr(sizeof fingerprint)};
+  }
+  std::string tree = EncodeMenuTree(::GetMenu(native));
+  const std::uint64_t fingerprint = MenuTreeFingerprint(tree);
+  return std::pair{fingerprint, std::move(tree)};
+}
+
+std::uint64_t Win32WindowSystem::MenuSerial(Hwnd window) {
+  const auto tree = MenuTreeOf(window, false);
+  // Unknown: a number never given before, so that the menus are read again.
+  return tree ? tree->first : ++untracked_menu_serial_;
+}
+
+MenuBar Win32WindowSystem::ReadMenuBar(Hwnd window) {
+  const auto tree = MenuTreeOf(window, true);
+  std::optional<MenuBar> bar = tree ? DecodeMenuTree(tree->second) : std::nullopt;
+  if (!bar) {
+    MenuBar none;
+    none.serial = ++untracked_menu_serial_;
+    return none;
+  }
+  bar->serial = tree->first;
+  return *std::move(bar);
 }
 
 }  // namespace zorv::win32
