@@ -35,14 +35,24 @@ fi
 # A prefix: made once (wineboot), then told to use no display and restarted so the
 # wineserver takes the setting.
 make_prefix() {
-  if [ ! -f "$WINEPREFIX/.zorv-headless" ]; then
-    echo "win32.sh: making the Wine prefix $WINEPREFIX"
+  [ -f "$WINEPREFIX/.zorv-headless" ] && return 0
+  echo "win32.sh: making the Wine prefix $WINEPREFIX"
+  # Under heavy load wineboot can give up half way (eleven prefixes are made at once for the
+  # end-to-end runs): a prefix whose registry cannot be written is made again.
+  local attempt
+  for attempt in 1 2 3; do
+    rm -rf "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
-    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    # A graceful restart: the wineserver writes the registry out as it ends.
-    wineserver -w || true
-    touch "$WINEPREFIX/.zorv-headless"
-  fi
+    if wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1; then
+      # A graceful restart: the wineserver writes the registry out as it ends.
+      wineserver -w || true
+      touch "$WINEPREFIX/.zorv-headless"
+      return 0
+    fi
+    wineserver -k 2>/dev/null || true
+    echo "win32.sh: making $WINEPREFIX failed (attempt $attempt)" >&2
+  done
+  return 1
 }
 export WINEPREFIX="$root/$build_dir/wineprefix"
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -221,7 +231,7 @@ if [ "${ZORV_WIN32_E2E:-1}" != 0 ]; then
       echo "win32.sh: $name: $(tail -n 1 "$e2e_dir/$name.check.txt")"
     else
       echo "win32.sh: $name FAILED (logs in $e2e_dir):"
-      cat "$e2e_dir/$name.check.txt"
+      cat "$e2e_dir/$name.check.txt" || true
       status=1
     fi
   done

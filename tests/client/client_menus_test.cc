@@ -228,6 +228,8 @@ TEST_F(ClientMenusTest, AClientStartedAgainIsReadAfresh) {
   EXPECT_FALSE(RunMenuCommand(desk(), "Read &New Mail", "&Mail"));
   world().RunClientEvent("start");
   loop_.RunFor(Seconds(5));
+  // The robot takes the new client as it does when its own comes back.
+  BindClientFrame(desk(), FindNewestClientFrame(desk()));
   const Hwnd frame = FindClientFrame(desk());
   ASSERT_NE(frame, kNoWindow);
   ASSERT_NE(frame, frame_);
