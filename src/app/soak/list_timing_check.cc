@@ -21,7 +21,7 @@ std::string Text(const nlohmann::json& event, const char* key) {
 }  // namespace
 
 ListTimingCheck::ListTimingCheck(const SoakPlan& plan, const Robot& robot, Report report)
-    : plan_(plan), robot_(robot), report_(std::move(report)) {
+    : robot_(robot), report_(std::move(report)) {
   // A client that never opens the windows a list mailing needs never mails it.
   bool needed_window_missing = false;
   if (plan.scenario.client) {

@@ -35,7 +35,6 @@ class ListTimingCheck {
   void Count(double until);
   double Bound() const;
 
-  const SoakPlan& plan_;
   const Robot& robot_;
   Report report_;
   bool applies_ = true;
