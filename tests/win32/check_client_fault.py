@@ -8,8 +8,9 @@ ZORV_CLIENT_FAULT=KIND@FAULT_TIME, then this. What is asserted:
   - the event stream is well formed: one JSON object a line, each with a number "t" and a
     string "type", in time order, and one "end" record, the last, ended by "duration" at the
     scenario's end or later: the robot ran to the end of the run;
-  - every operator action of the scenario is recorded within a second of its time: the
-    robot's loop never stalled on the failed client;
+  - every operator action of the scenario after the fault is recorded within a second of
+    its time: the robot's loop never stalled on the failed client (one before the fault
+    only before the fault: the robot's loading steps may hold it on a loaded machine);
   - the robot noted the failure exactly once: "...process has ended." when the client died,
     "...did not answer in time..." when it hung;
   - the client's records up to the fault are in the stream (it writes them as they happen):
@@ -60,10 +61,14 @@ def check(kind, fault_time, scenario, lines):
         key = next((k for k in OPERATOR_KEYS if k in event), None)
         if key is None:
             continue
+        at = event["at"]
+        # Before the fault an action may wait for the robot's loading steps, which a loaded
+        # machine makes slow; after it, within a second shows the loop never stalled.
+        latest = fault_time if at < fault_time else at + 1
         seen = [r for r in records if r["type"] == "operator" and r.get("action") == key
-                and r.get("target") == event[key] and abs(r["t"] - event["at"]) < 1]
+                and r.get("target") == event[key] and at - 0.001 <= r["t"] < latest]
         if not seen:
-            failures.append(f"operator {key} {event[key]} at {event['at']} s not recorded on time")
+            failures.append(f"operator {key} {event[key]} at {at} s not recorded on time")
 
     notes = [r for r in records if r["type"] == "note" and r.get("text") == NOTES[kind]]
     if len(notes) != 1:
