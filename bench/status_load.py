@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Load on the status server during a real-time run of a busy room.
 
-Usage: bench/status_load.py [ZORV] [SECONDS] [POLLERS] [WATCHERS] [EVERY_MS]
-       (defaults: build/zorv 30 200 50 0; EVERY_MS > 0: each poller asks once every EVERY_MS,
-       as a page does, instead of back to back; the C++ clients only)
+Usage: bench/status_load.py [ZORV] [SECONDS] [POLLERS] [WATCHERS] [EVERY_MS] [plain|browser]
+       (defaults: build/zorv 30 200 50 0 plain; EVERY_MS > 0: each poller asks once every
+       EVERY_MS, as a page does, instead of back to back; `browser`: the pollers take gzip and
+       send If-None-Match, as a browser's cache does; both for the C++ clients only)
 
 POLLERS clients poll /api/state as fast as it answers and WATCHERS follow /api/events, for
 SECONDS of a run in which a member asks for a mail every second. Prints the latency of
 /api/state (p50, p99, max), how many of the run's records each watcher got against the
-event stream's file, and the robot's peak memory. With zorv_status_load beside ZORV (the
+event stream's file, the robot's peak memory and processor time, the clients' own processor
+time, and the machine's load and busy share over the run (other work on it shows there). With zorv_status_load beside ZORV (the
 benchmarks' build), the clients are its C++ threads; else Python threads, whose own
 scheduling is then most of the latencies measured.
 """
@@ -69,12 +71,26 @@ def compare_serving(zorv, path, events, work):
           f"median {ratios[len(ratios) // 2]:.3f}x, largest {ratios[-1]:.3f}x; {n} requests)")
 
 
+def busy_jiffies():
+    """The machine's processor time so far: (busy, all), from /proc/stat."""
+    with open("/proc/stat") as f:
+        fields = [int(x) for x in f.readline().split()[1:]]
+    idle = fields[3] + fields[4]
+    return sum(fields) - idle, sum(fields)
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return f.read().split()[0]
+
+
 def main():
     zorv = sys.argv[1] if len(sys.argv) > 1 else "build/zorv"
     seconds = int(sys.argv[2]) if len(sys.argv) > 2 else 30
     pollers = int(sys.argv[3]) if len(sys.argv) > 3 else 200
     watchers = int(sys.argv[4]) if len(sys.argv) > 4 else 50
     every_ms = sys.argv[5] if len(sys.argv) > 5 else "0"
+    mode = sys.argv[6] if len(sys.argv) > 6 else "plain"
     work = tempfile.mkdtemp(prefix="zorv-load-")
     path = os.path.join(work, "busy.toml")
     events = os.path.join(work, "events.jsonl")
@@ -83,7 +99,7 @@ def main():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         port = s.getsockname()[1]
-    robot = subprocess.Popen(["/usr/bin/time", "-f", "%M", zorv, "simulate", path, "--realtime",
+    robot = subprocess.Popen(["/usr/bin/time", "-f", "%M %U %S", zorv, "simulate", path, "--realtime",
                               "--quiet", "--events", events, "--data-dir", work,
                               "--status", f"127.0.0.1:{port}"],
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -97,13 +113,22 @@ def main():
 
     native = os.path.join(os.path.dirname(os.path.abspath(zorv)), "zorv_status_load")
     if os.path.exists(native):
-        clients = subprocess.run(["nice", "-n", "10", native, str(port), str(seconds), str(pollers), str(watchers), every_ms],
-                                 capture_output=True, text=True)
+        load_before, (busy0, all0) = load_average(), busy_jiffies()
+        clients = subprocess.Popen(["nice", "-n", "10", native, str(port), str(seconds), str(pollers),
+                                    str(watchers), every_ms, mode], stdout=subprocess.PIPE, text=True)
+        time.sleep(seconds / 2)
+        load_during = load_average()
+        out = clients.communicate()[0]
+        busy1, all1 = busy_jiffies()
         robot.wait()
-        print(clients.stdout.strip())
+        print(out.strip())
         with open(events) as f:
             print(f"records in the event stream: {sum(1 for _ in f)}")
-        print(f"robot's peak memory: {int(robot.stderr.read().strip().splitlines()[-1]) / 1024:.1f} MB")
+        peak_kb, user, system = robot.stderr.read().strip().splitlines()[-1].split()
+        print(f"robot's peak memory: {int(peak_kb) / 1024:.1f} MB; its processor time: "
+              f"{float(user) + float(system):.1f} s (user {user}, system {system}) in its whole run")
+        print(f"machine: load {load_before} before, {load_during} half way, {load_average()} after; "
+              f"processors {100 * (busy1 - busy0) / max(1, all1 - all0):.0f}% busy while polled")
         compare_serving(zorv, path, events, work)
         return
 
@@ -147,7 +172,7 @@ def main():
     robot.wait()
     for t in threads:
         t.join(timeout=5)
-    peak_kb = robot.stderr.read().strip().splitlines()[-1]
+    peak_kb = robot.stderr.read().strip().splitlines()[-1].split()[0]
     with open(events) as f:
         records = sum(1 for _ in f)
     latencies.sort()

@@ -45,14 +45,10 @@ bool EventWatcher::dropped() const {
 }
 
 void StatusHub::Publish(std::shared_ptr<const StatusSnapshot> snapshot) {
-  const std::lock_guard lock(mutex_);
-  latest_ = std::move(snapshot);
+  latest_.store(std::move(snapshot));
 }
 
-std::shared_ptr<const StatusSnapshot> StatusHub::Latest() const {
-  const std::lock_guard lock(mutex_);
-  return latest_;
-}
+std::shared_ptr<const StatusSnapshot> StatusHub::Latest() const { return latest_.load(); }
 
 void StatusHub::Broadcast(const std::string& type, const std::string& data) {
   std::vector<std::shared_ptr<EventWatcher>> watchers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -11,14 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "status/encoded_forms.h"
+
 namespace zorv::status {
 
 // What the server shows, made whole on the loop and never changed after: the state as
-// JSON text and the metrics as Prometheus text.
+// JSON text and the metrics as Prometheus text. Every answer is sent from these bytes, with
+// no copy; their tags and gzip forms are made by the first server thread that needs them.
 struct StatusSnapshot {
   std::uint64_t version = 0;
   std::string state_json = "{}";
   std::string metrics_text;
+  EncodedForms state_forms;
+  EncodedForms metrics_forms;
 };
 
 // One watcher of the live events: a bounded buffer of Server-Sent Event messages. The loop
@@ -69,8 +75,9 @@ class StatusHub {
   std::size_t watcher_count() const;
 
  private:
+  // Read by every request: a reader never waits on the watchers' lock or on the loop.
+  std::atomic<std::shared_ptr<const StatusSnapshot>> latest_{std::make_shared<StatusSnapshot>()};
   mutable std::mutex mutex_;
-  std::shared_ptr<const StatusSnapshot> latest_ = std::make_shared<StatusSnapshot>();
   std::vector<std::shared_ptr<EventWatcher>> watchers_;
   std::uint64_t next_event_id_ = 1;
   std::size_t watcher_capacity_;

@@ -156,7 +156,7 @@ const std::string_view kStatusPageScript = R"js('use strict';
     if (fetching) { again = true; return; }
     fetching = true;
     try {
-      const response = await fetch('/api/state', { cache: 'no-store' });
+      const response = await fetch('/api/state', { cache: 'no-cache' });
       if (response.ok) render(await response.json());
     } catch (e) {
       $('link').textContent = 'offline';

@@ -10,6 +10,7 @@
 
 #include "status/bearer_token.h"
 #include "status/status_page.h"
+#include "status/tagged_answer.h"
 
 namespace zorv::status {
 namespace {
@@ -99,23 +100,29 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
-  server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+  server.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
     res.set_header("Content-Security-Policy",
                    "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
                    "img-src 'self'");
-    res.set_content(std::string(kStatusPageHtml), "text/html; charset=utf-8");
+    AnswerTagged(req, res, nullptr, kStatusPageHtml, page_forms_, "text/html; charset=utf-8");
   });
-  server.Get("/status.js", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(std::string(kStatusPageScript), "text/javascript; charset=utf-8");
+  server.Get("/status.js", [this](const httplib::Request& req, httplib::Response& res) {
+    AnswerTagged(req, res, nullptr, kStatusPageScript, script_forms_,
+                 "text/javascript; charset=utf-8");
   });
-  server.Get("/status.css", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(std::string(kStatusPageStyle), "text/css; charset=utf-8");
+  server.Get("/status.css", [this](const httplib::Request& req, httplib::Response& res) {
+    AnswerTagged(req, res, nullptr, kStatusPageStyle, style_forms_, "text/css; charset=utf-8");
   });
-  server.Get("/api/state", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content(hub_.Latest()->state_json, "application/json");
+  server.Get("/api/state", [this](const httplib::Request& req, httplib::Response& res) {
+    std::shared_ptr<const StatusSnapshot> snapshot = hub_.Latest();
+    const StatusSnapshot& s = *snapshot;
+    AnswerTagged(req, res, std::move(snapshot), s.state_json, s.state_forms, "application/json");
   });
-  server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content(hub_.Latest()->metrics_text, "text/plain; version=0.0.4; charset=utf-8");
+  server.Get("/metrics", [this](const httplib::Request& req, httplib::Response& res) {
+    std::shared_ptr<const StatusSnapshot> snapshot = hub_.Latest();
+    const StatusSnapshot& s = *snapshot;
+    AnswerTagged(req, res, std::move(snapshot), s.metrics_text, s.metrics_forms,
+                 "text/plain; version=0.0.4; charset=utf-8");
   });
   server.Get("/api/events", [this](const httplib::Request&, httplib::Response& res) {
     std::shared_ptr<EventWatcher> watcher = hub_.Watch();

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "status/encoded_forms.h"
 #include "status/listen_address.h"
 #include "status/status_hub.h"
 
@@ -48,6 +49,8 @@ class StatusServer {
   // Event streams still open: Stop() lets them send what they hold first.
   std::atomic<int> streams_ = 0;
   int port_ = 0;
+  // The page's own files, tagged and compressed once for the server's life.
+  EncodedForms page_forms_, script_forms_, style_forms_;
 };
 
 }  // namespace zorv::status

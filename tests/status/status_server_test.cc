@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "status/status_hub.h"
 
@@ -77,6 +80,100 @@ TEST_F(StatusServerTest, WithATokenEveryRequestMustCarryIt) {
     EXPECT_EQ(client_->Get(path, {{"Authorization", "Bearer wrong"}})->status, 401) << path;
   }
   EXPECT_EQ(client_->Get("/api/state", {{"Authorization", "Bearer s3cret"}})->status, 200);
+}
+
+TEST_F(StatusServerTest, AClientHoldingTheLatestStateGetsNotModifiedUntilANewOneIsOut) {
+  Serve();
+  const httplib::Result first = client_->Get("/api/state");
+  ASSERT_TRUE(first);
+  const std::string etag = first->get_header_value("ETag");
+  ASSERT_FALSE(etag.empty());
+  EXPECT_EQ(first->get_header_value("Cache-Control"), "no-cache");  // stored, asked again
+
+  const httplib::Result same = client_->Get("/api/state", {{"If-None-Match", etag}});
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->status, 304);
+  EXPECT_TRUE(same->body.empty());
+  EXPECT_EQ(same->get_header_value("ETag"), etag);
+  EXPECT_EQ(client_->Get("/api/state", {{"If-None-Match", "\"other\""}})->status, 200);
+
+  auto next = std::make_shared<StatusSnapshot>();
+  next->state_json = R"({"run":"running"})";
+  hub_.Publish(next);
+  const httplib::Result changed = client_->Get("/api/state", {{"If-None-Match", etag}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 200);
+  EXPECT_EQ(changed->body, next->state_json);
+  EXPECT_NE(changed->get_header_value("ETag"), etag);
+}
+
+TEST_F(StatusServerTest, AClientThatTakesGzipGetsTheSameStateSmaller) {
+  Serve();
+  auto big = std::make_shared<StatusSnapshot>();
+  big->state_json = "{\"room_lines\":[";
+  for (int i = 0; i < 200; ++i) big->state_json += "{\"who\":\"Member\",\"text\":\"!ZorvBot send 7\"},";
+  big->state_json += "{}]}";
+  hub_.Publish(big);
+  const httplib::Result plain = client_->Get("/api/state");
+  const httplib::Result gzipped = client_->Get("/api/state", {{"Accept-Encoding", "gzip, deflate, br"}});
+  ASSERT_TRUE(plain);
+  ASSERT_TRUE(gzipped);
+  EXPECT_EQ(plain->get_header_value("Content-Encoding"), "");
+  EXPECT_EQ(gzipped->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(gzipped->body, big->state_json);  // as the client unpacked it
+  EXPECT_LT(std::stoul(gzipped->get_header_value("Content-Length")), big->state_json.size() / 10);
+  EXPECT_EQ(gzipped->get_header_value("Vary"), "Accept-Encoding");
+  // Each form has its own tag, and a cache holding the gzip form is confirmed by it.
+  const std::string tag = gzipped->get_header_value("ETag");
+  EXPECT_NE(tag, plain->get_header_value("ETag"));
+  EXPECT_EQ(client_->Get("/api/state", {{"Accept-Encoding", "gzip"}, {"If-None-Match", tag}})->status,
+            304);
+  // HEAD: the size of the answer a GET would get, and no body.
+  const httplib::Result head = client_->Head("/api/state");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(big->state_json.size()));
+  EXPECT_TRUE(head->body.empty());
+}
+
+// Answers are sent from the snapshot's own bytes: one replaced while it is being sent must
+// still go out whole, and never mixed with the next.
+TEST_F(StatusServerTest, EveryAnswerIsOneWholeSnapshotWhilePublishingGoesOn) {
+  Serve();
+  const auto text = [](int n) {
+    return "{\"v\":" + std::to_string(n) + ",\"pad\":\"" + std::string(static_cast<std::size_t>(n % 97) * 131, 'x') + "\"}";
+  };
+  std::atomic<bool> stop = false;
+  std::atomic<int> answers = 0, wrong = 0;
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r) {
+    readers.emplace_back([&, r] {
+      httplib::Client client("127.0.0.1", server_.port());
+      const httplib::Headers headers = r % 2 ? httplib::Headers{{"Accept-Encoding", "gzip"}}
+                                             : httplib::Headers{};
+      while (!stop) {
+        const httplib::Result got = client.Get("/api/state", headers);
+        if (!got || got->status != 200) {
+          ++wrong;
+          continue;
+        }
+        ++answers;
+        if (got->body.starts_with("{\"run\"")) continue;  // the first snapshot
+        const int n = std::stoi(got->body.substr(5));
+        if (got->body != text(n)) ++wrong;
+      }
+    });
+  }
+  for (int n = 1; n <= 400; ++n) {
+    auto snapshot = std::make_shared<StatusSnapshot>();
+    snapshot->version = static_cast<std::uint64_t>(n);
+    snapshot->state_json = text(n);
+    hub_.Publish(std::move(snapshot));
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  stop = true;
+  for (std::thread& t : readers) t.join();
+  EXPECT_GT(answers, 0);
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(StatusServerAddressTest, AnAddressBeyondLoopbackNeedsAToken) {
