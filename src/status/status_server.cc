@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "status/bearer_token.h"
+#include "status/connection_gate.h"
 #include "status/status_page.h"
 #include "status/tagged_answer.h"
 
@@ -29,20 +30,25 @@ constexpr int kServerNice = 10;
 
 void LowerThisThread() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kServerNice); }
 
-// The library's thread pool, each connection's work at the server's priority.
+// The library's thread pool, each connection's work at the server's priority, and no more
+// connections taken than it has threads (the library's own queue has no bound).
 class LowPriorityPool : public httplib::TaskQueue {
  public:
-  explicit LowPriorityPool(int threads) : pool_(static_cast<std::size_t>(threads)) {}
+  LowPriorityPool(int threads, std::shared_ptr<ConnectionGate> gate)
+      : pool_(static_cast<std::size_t>(threads)), gate_(std::move(gate)) {}
   void enqueue(std::function<void()> fn) override {
-    pool_.enqueue([fn = std::move(fn)] {
+    gate_->Enter();
+    pool_.enqueue([fn = std::move(fn), gate = gate_] {
       LowerThisThread();
       fn();
+      gate->Leave();
     });
   }
   void shutdown() override { pool_.shutdown(); }
 
  private:
   httplib::ThreadPool pool_;
+  std::shared_ptr<ConnectionGate> gate_;
 };
 
 void SetCommonHeaders(httplib::Response& res) {
@@ -65,7 +71,8 @@ bool StatusServer::Start(const StatusServerOptions& options, std::string& error)
   server_ = std::make_unique<httplib::Server>();
   httplib::Server& server = *server_;
   const int threads = options.threads;
-  server.new_task_queue = [threads] { return new LowPriorityPool(threads); };
+  gate_ = std::make_shared<ConnectionGate>(threads);
+  server.new_task_queue = [threads, gate = gate_] { return new LowPriorityPool(threads, gate); };
   // SO_REUSEADDR only: the library's SO_REUSEPORT would let a second program share the port.
   // The socket is kept to widen its backlog once it listens.
   int listening = -1;
@@ -195,6 +202,7 @@ void StatusServer::Stop() {
   while (streams_ > 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  gate_->Release();
   server_->stop();
   if (listener_.joinable()) listener_.join();
   server_.reset();

@@ -20,13 +20,16 @@ struct StatusServerOptions {
   ListenAddress address;
   // A bearer token every request must carry; required for an address other than loopback.
   std::optional<std::string> token;
-  // Threads that answer requests: also the most connections served at once.
+  // Threads that answer requests: also the most connections held at once (the others wait
+  // to be accepted).
   int threads = 320;
 };
 
 // The read-only HTTP server of the status page: "/" and its script, "/api/state",
 // "/api/events" (Server-Sent Events) and "/metrics", on threads of its own that only read
 // the hub. GET and HEAD only.
+class ConnectionGate;
+
 class StatusServer {
  public:
   explicit StatusServer(StatusHub& hub);
@@ -45,6 +48,7 @@ class StatusServer {
  private:
   StatusHub& hub_;
   std::unique_ptr<httplib::Server> server_;
+  std::shared_ptr<ConnectionGate> gate_;
   std::thread listener_;
   // Event streams still open: Stop() lets them send what they hold first.
   std::atomic<int> streams_ = 0;

@@ -1,10 +1,19 @@
 #include "status/status_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -174,6 +183,76 @@ TEST_F(StatusServerTest, EveryAnswerIsOneWholeSnapshotWhilePublishingGoesOn) {
   for (std::thread& t : readers) t.join();
   EXPECT_GT(answers, 0);
   EXPECT_EQ(wrong, 0);
+}
+
+// A raw kept-alive connection: what a poller that never lets go holds.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawConnection() { Close(); }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  bool connected() const { return connected_; }
+  // Asks for the state and says whether an answer began within `wait`.
+  bool AnsweredWithin(std::chrono::milliseconds wait) {
+    const std::string request = "GET /api/state HTTP/1.1\r\nHost: x\r\n\r\n";
+    if (send(fd_, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) {
+      return false;
+    }
+    return Readable(wait);
+  }
+  bool Readable(std::chrono::milliseconds wait) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(wait.count())) != 1) return false;
+    char buffer[4096];
+    return recv(fd_, buffer, sizeof buffer, 0) > 0;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+long OpenDescriptors() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                       std::filesystem::directory_iterator{});
+}
+
+TEST(StatusServerConnectionsTest, NoMoreConnectionsAreTakenThanThereAreThreads) {
+  StatusHub hub;
+  auto snapshot = std::make_shared<StatusSnapshot>();
+  snapshot->state_json = R"({"run":"stopped"})";
+  hub.Publish(snapshot);
+  StatusServer server(hub);
+  std::string error;
+  ASSERT_TRUE(server.Start({{"127.0.0.1", 0}, std::nullopt, 2}, error)) << error;
+
+  RawConnection first(server.port()), second(server.port());
+  ASSERT_TRUE(first.connected() && second.connected());
+  EXPECT_TRUE(first.AnsweredWithin(std::chrono::seconds(5)));
+  EXPECT_TRUE(second.AnsweredWithin(std::chrono::seconds(5)));
+  const long descriptors = OpenDescriptors();
+  // More clients wait while the two are held. The server takes one of them at most (the
+  // listener holds it until a thread is free); the rest wait in the kernel's backlog. Two
+  // of the descriptors more are the test's own ends.
+  RawConnection third(server.port()), fourth(server.port());
+  ASSERT_TRUE(third.connected() && fourth.connected());
+  EXPECT_FALSE(third.AnsweredWithin(std::chrono::milliseconds(300)));
+  EXPECT_FALSE(fourth.AnsweredWithin(std::chrono::milliseconds(100)));
+  EXPECT_LE(OpenDescriptors(), descriptors + 2 + 1);
+  // ...and is served once one of them lets go.
+  first.Close();
+  EXPECT_TRUE(third.Readable(std::chrono::seconds(5)));
+  // A full gate does not hold up the server's end.
+  server.Stop();
 }
 
 TEST(StatusServerAddressTest, AnAddressBeyondLoopbackNeedsAToken) {
