@@ -15,7 +15,8 @@ packages=(
   clang-16 libclang-rt-16-dev
   # The status server, the journal, and the browser of the status page's test. (promtool, of
   # the prometheus package, is some 100 MB: the metrics test uses it when it is there.)
-  # zlib gzips each state snapshot once for every client that takes gzip.
+  # zlib gzips each state snapshot once for every client that takes gzip, and checks the
+  # CRC-32 of the journal's pending records.
   libcpp-httplib-dev zlib1g-dev libsqlite3-dev sqlite3 chromium
   # bench/instructions.sh counts a run's instructions, which a busy machine does not disturb.
   valgrind

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "journal/history.h"
+#include "journal/journal.h"
 #include "journal/sqlite_db.h"
 
 namespace zorv {
@@ -14,8 +15,14 @@ int RunHistory(const HistoryOptions& options, std::ostream& out, std::ostream& e
     err << "zorv: no journal at " << path.string() << " (runs journal with --journal)\n";
     return 1;
   }
-  journal::SqliteDb db;
   std::string error;
+  // A robot that stopped may have left its last records for its next start: they are
+  // read as well.
+  if (!journal::CatchUpStopped(options.data_dir, error)) {
+    err << "zorv: the last records of a robot that stopped are not read: " << error << "\n";
+  }
+  error.clear();
+  journal::SqliteDb db;
   std::optional<nlohmann::ordered_json> history;
   if (db.Open(path.string(), false)) {
     history = journal::ReadHistory(db, {options.member, options.since}, error);

@@ -95,7 +95,6 @@ void JournalLink::Abandon() {
   journal_.reset();
   lock_.Release();
   queued_.clear();
-  marked_.clear();
 }
 
 std::int64_t JournalLink::IdOf(RequestKind kind, std::string_view entry, bool take) {
@@ -153,7 +152,6 @@ void JournalLink::SendClicking(std::string_view entry) {
   sending_ = id;
   sending_entry_ = std::string(entry);
   sending_member_ = SendEntry::Parse(entry).member;
-  marked_.insert(id);
   journal_->Sending({sending_});
 }
 
@@ -163,7 +161,6 @@ void JournalLink::PartClicking(RequestKind kind, const std::vector<std::string>&
   for (const std::string& entry : entries) {
     if (const std::int64_t id = IdOf(kind, entry, false); id != 0) {
       ids.push_back(id);
-      marked_.insert(id);
     }
   }
   // A later part finds them marked already.
@@ -175,8 +172,7 @@ void JournalLink::RequestEnded(RequestKind kind, std::string_view entry, Request
   if (!journaling()) return;
   const std::int64_t id = IdOf(kind, entry, true);
   if (id == 0) return;
-  journal_->Ended(id, std::string(RequestEndName(end)), Cp1252ToUtf8(reason), loop_.NowSeconds(),
-                  marked_.erase(id) > 0);
+  journal_->Ended(id, std::string(RequestEndName(end)), Cp1252ToUtf8(reason), loop_.NowSeconds());
   if (id == sending_) sending_ = 0;
   FlushSoon();
 }

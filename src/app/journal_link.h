@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <set>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,8 +68,8 @@ class JournalLink : public EngineObserver {
 
  private:
   void Note(const std::string& text);
-  // In real time, what is written is committed within the journal's group time even when
-  // nothing more comes.
+  // In real time, the database takes what is written within the journal's batch time
+  // even when nothing more comes.
   void FlushSoon();
   void PutBackLeftovers();
 
@@ -89,8 +88,6 @@ class JournalLink : public EngineObserver {
   std::int64_t IdOf(RequestKind kind, std::string_view entry, bool take);
   // The SEND whose Send was clicked, its entry and its member, until its outcome.
   std::int64_t sending_ = 0;
-  // Requests marked "sending" in this run, until their outcome.
-  std::set<std::int64_t> marked_;
   std::string sending_entry_;
   std::string sending_member_;
   TaskId flush_task_ = 0;

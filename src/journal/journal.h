@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "journal/pending_log.h"
 #include "journal/sqlite_db.h"
 
 namespace zorv::journal {
@@ -33,15 +34,15 @@ struct Leftovers {
   std::vector<LeftRequest> uncertain;
 };
 
-// The robot's journal: DIR/zorv.db, SQLite in WAL mode. Every record the robot acts on
-// is committed before Heard(), Sending(), Ended(), Requeued() or ClearedLeftover()
-// returns: a request heard, a mail about to be sent, an outcome. A commit reaches the
-// operating system, not the disk (synchronous=NORMAL): a killed robot loses nothing
-// committed, a power cut may lose the last commits. Two records wait for the next commit,
-// the run's end or Flush() (which a real-time run calls within kCommitEvery of a record):
-// a mail the service accepted, and the outcome of a request marked "sending". A robot
-// killed before then loses that mail's line of history, or leaves that request uncertain
-// instead of served; it never loses a request, and never sends one again.
+// The robot's journal: DIR/zorv.db, SQLite in WAL mode. Every record is in the journal
+// when Heard(), Sending(), Ended(), Requeued(), ClearedLeftover() or MailSent() returns:
+// written to DIR/zorv.pending with one write(), so the operating system has it and a
+// killed robot loses none. The database takes the records in batches, in one transaction
+// for each kCommitEvery of them in time or kBatchRecords of them (and at the run's end,
+// and when Flush() is called); a request heard and what happened to it in the same batch
+// are one row written once. A commit empties zorv.pending, and the next Open() puts into
+// the database what a robot that stopped left there. Nothing is synced
+// (synchronous=NORMAL): a power cut may lose the last records, never the database.
 // A journal that fails once (disk full, the file gone bad) stops journaling and says so
 // once through `on_failure`; the robot serves on.
 class Journal {
@@ -71,10 +72,7 @@ class Journal {
   // the list or of a search's results), marked so in one commit.
   void Sending(const std::vector<std::int64_t>& requests);
   // How a request ended: "served", "dead", "full", "dropped", "taken_back", "cleared".
-  // The outcome of a request marked "sending" may wait for the next commit: lost in a
-  // kill, the request is uncertain, and never sent again; any other is committed at once.
-  void Ended(std::int64_t request, const std::string& outcome, const std::string& reason, double t,
-             bool was_sending = false);
+  void Ended(std::int64_t request, const std::string& outcome, const std::string& reason, double t);
   // A request of an earlier run put back into this run's queue.
   void Requeued(std::int64_t request);
   // Leftovers of a run that did not end, not put back: cleared at this run's Start.
@@ -82,31 +80,56 @@ class Journal {
   // A mail the service accepted; `request` is 0 when no request is known.
   void MailSent(std::int64_t request, const std::string& to, const std::string& subject, double t);
 
-  // Commits what is written; true when nothing is left uncommitted.
+  // Commits the records of the open batch to the database; true when none is left out.
   bool Flush();
-  bool pending() const { return in_transaction_; }
+  bool pending() const { return !batch_.empty(); }
 
-  SqliteDb& db() { return db_; }
+  // The database, with every record written so far in it.
+  SqliteDb& db() {
+    Flush();
+    return db_;
+  }
 
   static constexpr std::chrono::milliseconds kCommitEvery{50};
+  static constexpr std::size_t kBatchRecords = 512;
 
  private:
-  enum class Commit { kNow, kSoon };
   Journal() = default;
+  // Puts into the database the records of zorv.pending it does not hold yet.
+  bool CatchUp(const std::filesystem::path& pending);
   bool Run(std::string_view sql, const std::vector<SqlValue>& params = {},
            std::vector<SqlRow>* rows = nullptr);
-  // Writes in the open group (opening one), then commits as `commit` says.
-  bool Write(std::string_view sql, const std::vector<SqlValue>& params, Commit commit);
+  // Writes a record of one of the journal's statements to zorv.pending and keeps it for
+  // the batch; writes the batch to the database once it is kCommitEvery old or full.
+  bool Record(std::uint8_t statement, std::vector<SqlValue> values);
+  void Stop(const std::string& why);
+  // The largest id of `table`, 0 when it is empty.
+  std::int64_t LastId(std::string_view sql);
   // UtcNow(), the part up to the second made once per second.
   std::string Stamp();
 
   SqliteDb db_;
+  PendingLog pending_;
   std::int64_t run_ = 0;
+  // The ids the next run, request and mail take: records carry them, so that putting a
+  // record into the database again gives the same row.
+  std::int64_t next_run_ = 1;
+  std::int64_t next_request_ = 1;
+  std::int64_t next_mail_ = 1;
+  // The number of the last record written; the database holds every one up to `applied`.
+  std::int64_t seq_ = 0;
   bool working_ = true;
-  bool in_transaction_ = false;
+  // The records written since the last commit, oldest first.
+  std::vector<PendingRecord> batch_;
+  std::chrono::steady_clock::time_point batch_began_;
   std::time_t stamp_seconds_ = -1;
   std::string stamp_prefix_;
 };
+
+// Puts into DIR/zorv.db what a robot that stopped left in DIR/zorv.pending, when no robot
+// holds the directory (one that does puts it there itself); for readers of the journal.
+// False with `error` when it cannot.
+bool CatchUpStopped(const std::filesystem::path& dir, std::string& error);
 
 // The time now as UTC "YYYY-MM-DDTHH:MM:SS.mmmZ".
 std::string UtcNow();

@@ -105,6 +105,10 @@ std::int64_t SqliteDb::last_insert_id() const {
   return db_ == nullptr ? 0 : sqlite3_last_insert_rowid(db_);
 }
 
+void SqliteDb::NoCheckpointOnClose() {
+  if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 std::string AsText(const SqlValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
   if (const auto* n = std::get_if<std::int64_t>(&value)) return std::to_string(*n);

@@ -37,6 +37,10 @@ class SqliteDb {
   // Runs statements that take no parameters, separated by ";".
   bool RunScript(std::string_view sql);
   std::int64_t last_insert_id() const;
+  // Leaves the write-ahead log as it is when the last connection closes: the next one
+  // reads it back instead of this one copying it into the database, with the syncs that
+  // costs.
+  void NoCheckpointOnClose();
 
   const std::string& error() const { return error_; }
 

@@ -164,7 +164,10 @@ class JournalLinkTest : public ::testing::Test {
     EXPECT_TRUE(life->Open(err)) << err.str();
     return life;
   }
+  // Read as `zorv history` reads: with what a killed robot left for its next start.
   std::vector<journal::SqlRow> Query(const std::string& sql) {
+    std::string error;
+    EXPECT_TRUE(journal::CatchUpStopped(dir_, error)) << error;
     journal::SqliteDb db;
     EXPECT_TRUE(db.Open((dir_ / "zorv.db").string(), false)) << db.error();
     std::vector<journal::SqlRow> rows;
@@ -230,14 +233,13 @@ TEST_F(JournalLinkTest, AfterACrashResumePutsBackWhatWasQueuedInOrderAndServesIt
     auto first = Begin(kFourRequests);
     first->RunTo(31.0);  // Alice's mail is out; Bob, Carol and Dave wait
     ASSERT_EQ(MailsTo(*first), std::vector<std::string>{"Alice"});
-  }  // killed: Alice's outcome came after the last commit, her send mark before it
+  }  // killed after Alice's mail went out: her outcome is in the journal
   auto second = Begin("", /*resume=*/true);
   // In their order: Bob's mail before Carol's, and Dave's list with the next mailing.
   second->RunTo(120);
   second->End();
   EXPECT_EQ(MailsTo(*second), (std::vector<std::string>{"Bob", "Carol"}));
-  // Alice's mail went out before the kill, and is not sent again; whether it did is unknown.
-  EXPECT_EQ(States(), (std::vector<std::string>{"Alice uncertain", "Bob served", "Carol served",
+  EXPECT_EQ(States(), (std::vector<std::string>{"Alice served", "Bob served", "Carol served",
                                                 "Dave served"}));
   const auto runs = Query("SELECT how FROM runs ORDER BY id");
   ASSERT_EQ(runs.size(), 2u);
@@ -255,7 +257,7 @@ TEST_F(JournalLinkTest, WithoutResumeStartClearsTheLeftoversAndTheJournalSaysSo)
   second->End();
   EXPECT_TRUE(second->robot().server.List3.items().empty());
   EXPECT_TRUE(MailsTo(*second).empty());
-  EXPECT_EQ(States(), (std::vector<std::string>{"Alice uncertain", "Bob cleared", "Carol cleared",
+  EXPECT_EQ(States(), (std::vector<std::string>{"Alice served", "Bob cleared", "Carol cleared",
                                                 "Dave cleared"}));
 }
 
@@ -264,8 +266,8 @@ TEST_F(JournalLinkTest, ASendCutOffWhileSendingIsNeverSentAgainAndShownOnceAsUnc
     auto first = Begin(kFourRequests);
     first->DieWhenSending("Bob");
     first->RunTo(60);
-    ASSERT_EQ(States()[1], "Bob sending");
   }
+  ASSERT_EQ(States().at(1), "Bob sending");
   auto second = Begin("", /*resume=*/true);
   second->RunTo(120);
   second->End();
@@ -286,8 +288,8 @@ TEST_F(JournalLinkTest, AListCutOffWhileSendingIsNeverSentAgainAndShownAsUncerta
     auto first = Begin(kFourRequests);
     first->DieWhenSending("the list");
     first->RunTo(120);
-    ASSERT_EQ(States()[3], "Dave sending");
   }
+  ASSERT_EQ(States().at(3), "Dave sending");
   auto second = Begin("", /*resume=*/true);
   second->RunTo(120);
   second->End();

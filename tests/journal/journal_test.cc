@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,137 @@ TEST_F(JournalTest, SqlTextInAMembersWordsIsStoredAsText) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(AsText(rows[0][0]), evil);
   EXPECT_EQ(AsText(rows[0][1]), evil);
+}
+
+// A request heard, marked, mailed and ended in one batch is one row; the same records put
+// into the database one by one after a kill give the same rows.
+TEST_F(JournalTest, ARunEndedOrKilledLeavesEachRequestInTheStateItsRecordsSay) {
+  struct Case {
+    const char* name;
+    bool killed;
+    std::vector<std::string> states;
+  };
+  const Case cases[] = {
+      {"ended",
+       false,
+       {"Alice served -", "Bob still_queued -", "Carol refused banned", "Dave taken_back asked to",
+        "Eve still_queued -"}},
+      {"killed",
+       true,
+       {"Alice served -", "Bob uncertain the robot stopped while sending it", "Carol refused banned",
+        "Dave taken_back asked to", "Eve queued -"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::string error;
+    {
+      std::unique_ptr<Journal> journal = Journal::Open(dir_, error);
+      ASSERT_TRUE(journal) << error;
+      journal->BeginRun(1, "test");
+      const std::int64_t alice = journal->Heard("send", "Alice", "1", "Alice - SEND 1", 1, "");
+      const std::int64_t bob = journal->Heard("list", "Bob", "LIST", "Bob", 2, "");
+      journal->Heard("find", "Carol", "elvis", "Carol elvis", 3, "banned");
+      journal->Sending({alice});
+      journal->MailSent(alice, "Alice", "Queen - Wembley", 4);
+      journal->Ended(alice, "served", "", 5);
+      journal->Ended(alice, "dead", "", 6);  // one outcome: the first
+      journal->Sending({bob});
+      const std::int64_t dave = journal->Heard("send", "Dave", "2", "Dave - SEND 2", 7, "");
+      journal->Ended(dave, "taken_back", "asked to", 8);
+      journal->Heard("send", "Eve", "3", "Eve - SEND 3", 9, "");
+      if (!c.killed) journal->EndRun("duration");
+    }
+    std::unique_ptr<Journal> next = Journal::Open(dir_, error);
+    ASSERT_TRUE(next) << error;
+    const Leftovers left = next->TakeLeftovers();
+    std::vector<SqlRow> rows;
+    ASSERT_TRUE(next->db().Run(
+        "SELECT member, state, COALESCE(refused, reason, '-') FROM requests ORDER BY id", {}, &rows));
+    std::vector<std::string> states;
+    for (const SqlRow& row : rows) {
+      states.push_back(AsText(row[0]) + " " + AsText(row[1]) + " " + AsText(row[2]));
+    }
+    EXPECT_EQ(states, c.states);
+    ASSERT_EQ(left.queued.size(), c.killed ? 1u : 0u);
+    if (c.killed) {
+      EXPECT_EQ(left.queued[0].member, "Eve");
+    }
+    rows.clear();
+    ASSERT_TRUE(next->db().Run("SELECT m.recipient, r.member FROM mails m JOIN requests r "
+                               "ON m.request = r.id", {}, &rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(AsText(rows[0][1]), "Alice");
+  }
+}
+
+// What a killed robot wrote reaches the database at the next start, once: also when the
+// kill came between a commit and the emptying of zorv.pending, and when the machine
+// stopped in the middle of writing a record.
+TEST_F(JournalTest, TheNextStartTakesWhatAKilledRobotLeftOnceAndStopsAtATornRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& pending, const std::string& written)> spoil;
+    std::vector<std::string> members;
+  };
+  const Case cases[] = {
+      {"killed", [](const fs::path&, const std::string&) {}, {"Alice", "Bob", "Carol"}},
+      {"killed between a commit and the emptying",
+       [](const fs::path& pending, const std::string& written) {
+         // Alice's record again, already in the database: ahead of the rest.
+         std::ofstream(pending, std::ios::binary | std::ios::trunc) << written;
+       },
+       {"Alice", "Bob", "Carol"}},
+      {"torn in Carol's record",
+       [](const fs::path& pending, const std::string&) {
+         fs::resize_file(pending, fs::file_size(pending) - 3);
+       },
+       {"Alice", "Bob"}},
+      {"garbage after Bob's record",
+       [](const fs::path& pending, const std::string&) {
+         fs::resize_file(pending, fs::file_size(pending) - 3);
+         std::ofstream(pending, std::ios::binary | std::ios::app) << std::string(64, '\x7f');
+       },
+       {"Alice", "Bob"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const fs::path pending = dir_ / "zorv.pending";
+    std::string error;
+    std::string written;
+    {
+      std::unique_ptr<Journal> journal = Journal::Open(dir_, error);
+      ASSERT_TRUE(journal) << error;
+      journal->BeginRun(1, "test");
+      journal->Heard("send", "Alice", "1", "Alice - SEND 1", 1, "");
+      written = [&] {
+        std::ifstream in(pending, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+      }();
+      journal->Flush();
+      const std::string alice = written;
+      journal->Heard("send", "Bob", "2", "Bob - SEND 2", 2, "");
+      journal->Heard("send", "Carol", "3", "Carol - SEND 3", 3, "");
+      std::ifstream in(pending, std::ios::binary);
+      written = alice + std::string(std::istreambuf_iterator<char>(in), {});
+    }  // killed: no end, no commit
+    c.spoil(pending, written);
+    std::unique_ptr<Journal> next = Journal::Open(dir_, error);
+    ASSERT_TRUE(next) << error;
+    std::vector<SqlRow> rows;
+    ASSERT_TRUE(next->db().Run("SELECT member FROM requests ORDER BY id", {}, &rows));
+    std::vector<std::string> members;
+    for (const SqlRow& row : rows) members.push_back(AsText(row[0]));
+    EXPECT_EQ(members, c.members);
+    EXPECT_EQ(fs::file_size(pending), 0u);
+    // The next request takes the next id.
+    next->BeginRun(2, "test");
+    const std::int64_t id = next->Heard("send", "Dave", "4", "Dave - SEND 4", 4, "");
+    EXPECT_EQ(id, static_cast<std::int64_t>(c.members.size()) + 1);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "journal/journal.h"
 #include "journal/sqlite_db.h"
 
 namespace zorv::soak {
@@ -150,6 +151,12 @@ void RestartChecks::OnRecord(const sim::EventRecorder::Record& record) {
 std::vector<std::string> RestartChecks::Finish(const std::deque<LifeLog>& lives,
                                                const std::filesystem::path& db_path) {
   std::vector<std::string> violations;
+  // What the last robot, when killed, left for its next start is the journal's as well.
+  std::string error;
+  if (!journal::CatchUpStopped(db_path.parent_path(), error)) {
+    violations.push_back("the journal cannot take what a killed robot left: " + error);
+    return violations;
+  }
   journal::SqliteDb db;
   if (!db.Open(db_path.string(), false)) {
     violations.push_back("the journal cannot be read: " + db.error());

@@ -131,6 +131,7 @@ TEST_F(RestartChecksTest, EachFaultIsNamed) {
        "alice got \"Queen - Wembley\" 2 times, having asked 1 time(s) for a send"},
       {"a broken database",
        [this](auto&, auto&, auto&, auto& db) {
+         db.Run("PRAGMA wal_checkpoint(TRUNCATE)");  // the rows in the file, then half of it gone
          db.Close();
          fs::remove(dir_ / "zorv.db-wal");
          fs::resize_file(dir_ / "zorv.db", 4096 + 100);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "journal/sqlite_db.h"
+
+namespace zorv::journal {
+
+// One record of the journal: which of its statements, with which values, in what order.
+struct PendingRecord {
+  std::int64_t seq = 0;
+  std::uint8_t statement = 0;
+  std::vector<SqlValue> values;
+};
+
+// The journal's records between two commits of the database, DIR/zorv.pending: each one
+// is written with one write() before the robot goes on, so the operating system has it,
+// and a killed robot loses none. A commit of the database empties it. Each record carries
+// its length and a CRC-32: a record torn by a machine that stopped ends the readable part.
+class PendingLog {
+ public:
+  PendingLog() = default;
+  ~PendingLog();
+  PendingLog(const PendingLog&) = delete;
+  PendingLog& operator=(const PendingLog&) = delete;
+
+  // Opens (creating) the file for appending; false with error() set.
+  bool Open(const std::filesystem::path& path);
+  bool Append(const PendingRecord& record);
+  // Empties the file: what it held is in the database.
+  bool Clear();
+  const std::string& error() const { return error_; }
+
+  // The whole records of the file at `path`, in order (none when there is no file).
+  static std::vector<PendingRecord> Read(const std::filesystem::path& path);
+
+ private:
+  bool Fail(const std::string& what);
+
+  int fd_ = -1;
+  std::string path_;
+  std::string frame_;  // reused for each record
+  std::string error_;
+};
+
+}  // namespace zorv::journal
