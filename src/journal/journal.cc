@@ -230,9 +230,8 @@ std::unique_ptr<Journal> Journal::Open(const std::filesystem::path& dir, std::st
   }
   db.NoCheckpointOnClose();
   const std::filesystem::path pending = dir / "zorv.pending";
-  if (!journal->CatchUp(pending)) {
-    error = "the journal " + path + " cannot take the records of " + pending.string() + ": " +
-            db.error();
+  if (std::string why; !journal->CatchUp(pending, why)) {
+    error = "the journal " + path + " cannot take the records of " + pending.string() + ": " + why;
     return nullptr;
   }
   if (!journal->pending_.Open(pending) || !journal->pending_.Clear()) {
@@ -245,22 +244,27 @@ std::unique_ptr<Journal> Journal::Open(const std::filesystem::path& dir, std::st
   return journal;
 }
 
-bool Journal::CatchUp(const std::filesystem::path& pending) {
+bool Journal::CatchUp(const std::filesystem::path& pending, std::string& error) {
   std::vector<SqlRow> rows;
-  if (!db_.Run("SELECT applied FROM journal_state", {}, &rows) || rows.empty()) return false;
+  std::vector<PendingRecord> records;
+  if (!db_.Run("SELECT applied FROM journal_state", {}, &rows) || rows.empty()) {
+    error = db_.error();
+    return false;
+  }
   seq_ = AsInt(rows[0][0]);
-  const std::vector<PendingRecord> records = PendingLog::Read(pending);
+  if (!PendingLog::Read(pending, records, error)) return false;
   if (records.empty() || records.back().seq <= seq_) return true;
-  if (!db_.Run("BEGIN IMMEDIATE")) return false;
+  bool written = db_.Run("BEGIN IMMEDIATE");
   for (const PendingRecord& record : records) {
+    if (!written) break;
     if (record.seq <= seq_) continue;
-    if (record.statement >= kStatementCount || !RunRecord(db_, record)) {
-      db_.Run("ROLLBACK");
-      return false;
-    }
+    written = RunRecord(db_, record);
     seq_ = record.seq;
   }
-  return db_.Run(kApplied, {seq_}) && db_.Run("COMMIT");
+  if (written && db_.Run(kApplied, {seq_}) && db_.Run("COMMIT")) return true;
+  error = db_.error();
+  db_.Run("ROLLBACK");
+  return false;
 }
 
 std::int64_t Journal::LastId(std::string_view sql) {

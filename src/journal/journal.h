@@ -96,7 +96,7 @@ class Journal {
  private:
   Journal() = default;
   // Puts into the database the records of zorv.pending it does not hold yet.
-  bool CatchUp(const std::filesystem::path& pending);
+  bool CatchUp(const std::filesystem::path& pending, std::string& error);
   bool Run(std::string_view sql, const std::vector<SqlValue>& params = {},
            std::vector<SqlRow>* rows = nullptr);
   // Writes a record of one of the journal's statements to zorv.pending and keeps it for

@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace zorv::journal {
 namespace {
@@ -134,10 +132,27 @@ bool PendingLog::Append(const PendingRecord& record) {
 
 bool PendingLog::Clear() { return ftruncate(fd_, 0) == 0 || Fail("cannot empty"); }
 
-std::vector<PendingRecord> PendingLog::Read(const std::filesystem::path& path) {
-  std::vector<PendingRecord> records;
-  std::ifstream file(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+bool PendingLog::Read(const std::filesystem::path& path, std::vector<PendingRecord>& records,
+                      std::string& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return true;
+    error = "cannot open " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string bytes;
+  char chunk[65536];
+  ssize_t got = 0;
+  while ((got = read(fd, chunk, sizeof(chunk))) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read " + path.string() + ": " + std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(fd);
   std::size_t at = 0;
   while (bytes.size() - at >= 8) {
     std::uint32_t size = 0;
@@ -151,7 +166,7 @@ std::vector<PendingRecord> PendingLog::Read(const std::filesystem::path& path) {
     records.push_back(std::move(record));
     at += 8 + size;
   }
-  return records;
+  return true;
 }
 
 }  // namespace zorv::journal

@@ -34,8 +34,10 @@ class PendingLog {
   bool Clear();
   const std::string& error() const { return error_; }
 
-  // The whole records of the file at `path`, in order (none when there is no file).
-  static std::vector<PendingRecord> Read(const std::filesystem::path& path);
+  // The whole records of the file at `path`, in order (none when there is no file); false
+  // with `error` when the file is there and cannot be read.
+  static bool Read(const std::filesystem::path& path, std::vector<PendingRecord>& records,
+                   std::string& error);
 
  private:
   bool Fail(const std::string& what);

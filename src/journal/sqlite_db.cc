@@ -56,7 +56,8 @@ bool SqliteDb::Run(std::string_view sql, const std::vector<SqlValue>& params,
       sqlite3_bind_double(statement, at, *d);
     } else {
       const std::string& text = std::get<std::string>(value);
-      sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      // Not copied: `params` outlives the statement's run, and the values go at its end.
+      sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
   }
   int step = SQLITE_ROW;

@@ -351,6 +351,12 @@ TEST_F(JournalLinkTest, ABrokenDatabaseIsOneNoteAndTheRobotServesOn) {
          fs::resize_file(db, size / 2 + 100);
          std::ofstream(db, std::ios::binary | std::ios::in) << "garbage in the header";
        }},
+      {"its pending records unreadable",
+       [](const fs::path& db) {
+         const fs::path pending = db.parent_path() / "zorv.pending";
+         fs::remove(pending);
+         fs::create_directory(pending);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
