@@ -46,8 +46,8 @@ class JournalLink : public EngineObserver {
   bool journaling() const { return journal_ && journal_->working(); }
   // What a run that did not end left marked "sending", found at Open().
   const std::vector<journal::LeftRequest>& uncertain() const { return leftovers_.uncertain; }
-  // The process is killed: what is committed stays, the rest is lost, the data directory
-  // is free, and nothing more is journaled.
+  // The process is killed: what is written stays (for the next start to put into the
+  // database), the data directory is free, and nothing more is journaled.
   void Abandon();
   // The journal's run, and the id of the request a queue entry stands for (0: none known).
   std::int64_t run() const { return journal_ ? journal_->run() : 0; }

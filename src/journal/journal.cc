@@ -182,7 +182,6 @@ bool RunRecord(SqliteDb& db, const PendingRecord& record) {
   return record.values.empty() || db.Run(kStatements[record.statement], record.values);
 }
 
-
 // The date and time of day of `seconds` as "YYYY-MM-DDTHH:MM:SS.".
 std::string SecondsText(std::time_t seconds) {
   std::tm utc{};

@@ -64,12 +64,12 @@ class Journal {
   void EndRun(const std::string& how);
   std::int64_t run() const { return run_; }
 
-  // A request heard, committed before it is queued; its id (0 when not journaling).
+  // A request heard, in the journal before it is queued; its id (0 when not journaling).
   std::int64_t Heard(const std::string& kind, const std::string& member,
                      const std::string& argument, const std::string& entry, double t,
                      const std::string& refused);
   // Requests whose mail is about to be sent (a SEND, or the waiting members of a part of
-  // the list or of a search's results), marked so in one commit.
+  // the list or of a search's results), marked so before the click.
   void Sending(const std::vector<std::int64_t>& requests);
   // How a request ended: "served", "dead", "full", "dropped", "taken_back", "cleared".
   void Ended(std::int64_t request, const std::string& outcome, const std::string& reason, double t);
