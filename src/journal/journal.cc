@@ -398,8 +398,9 @@ void Journal::MailSent(std::int64_t request, const std::string& to, const std::s
 }
 
 bool CatchUpStopped(const std::filesystem::path& dir, std::string& error) {
-  std::error_code ignored;
-  if (std::filesystem::file_size(dir / "zorv.pending", ignored) == 0 || ignored) return true;
+  std::vector<PendingRecord> left;
+  if (!PendingLog::Read(dir / "zorv.pending", left, error)) return false;
+  if (left.empty()) return true;
   DataDirLock lock;
   std::string busy;
   if (!lock.Take(dir, "zorv (pid " + std::to_string(getpid()) + ", reading the journal)", busy)) {

@@ -1,10 +1,13 @@
 #include "journal/pending_log.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 namespace zorv::journal {
@@ -81,6 +84,7 @@ bool Decode(Reader& body, PendingRecord& record) {
 }  // namespace
 
 PendingLog::~PendingLog() {
+  if (map_ != nullptr) munmap(map_, size_);
   if (fd_ >= 0) close(fd_);
 }
 
@@ -91,8 +95,27 @@ bool PendingLog::Fail(const std::string& what) {
 
 bool PendingLog::Open(const std::filesystem::path& path) {
   path_ = path.string();
-  fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  return fd_ >= 0 || Fail("cannot open");
+  fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) return Fail("cannot open");
+  struct stat file {};
+  if (fstat(fd_, &file) != 0) return Fail("cannot look at");
+  return Grow(std::max(kRoom, static_cast<std::size_t>(file.st_size)));
+}
+
+bool PendingLog::Grow(std::size_t size) {
+  // Taken on the disk now: writing into a mapped page of a file with no room left would
+  // be a fault, not an error.
+  if (const int failed = posix_fallocate(fd_, 0, static_cast<off_t>(size)); failed != 0) {
+    errno = failed;
+    return Fail("no room on the disk for");
+  }
+  if (map_ != nullptr) munmap(map_, size_);
+  void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  map_ = nullptr;
+  if (map == MAP_FAILED) return Fail("cannot map");
+  map_ = static_cast<char*>(map);
+  size_ = size;
+  return true;
 }
 
 bool PendingLog::Append(const PendingRecord& record) {
@@ -120,17 +143,21 @@ bool PendingLog::Append(const PendingRecord& record) {
   const std::uint32_t crc = Crc(frame_.data() + 8, size);
   std::memcpy(frame_.data(), &size, 4);
   std::memcpy(frame_.data() + 4, &crc, 4);
-  std::size_t written = 0;
-  while (written < frame_.size()) {
-    const ssize_t n = write(fd_, frame_.data() + written, frame_.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Fail("cannot write");
-    written += static_cast<std::size_t>(n);
-  }
+  // The record, then the end mark after it (a zero length).
+  const std::size_t needed = end_ + frame_.size() + 8;
+  if (map_ == nullptr || (needed > size_ && !Grow(std::max(needed, 2 * size_)))) return false;
+  std::memcpy(map_ + end_, frame_.data(), frame_.size());
+  end_ += frame_.size();
+  std::memset(map_ + end_, 0, 8);
   return true;
 }
 
-bool PendingLog::Clear() { return ftruncate(fd_, 0) == 0 || Fail("cannot empty"); }
+bool PendingLog::Clear() {
+  if (map_ == nullptr) return false;
+  end_ = 0;
+  std::memset(map_, 0, 8);
+  return true;
+}
 
 bool PendingLog::Read(const std::filesystem::path& path, std::vector<PendingRecord>& records,
                       std::string& error) {
@@ -159,10 +186,10 @@ bool PendingLog::Read(const std::filesystem::path& path, std::vector<PendingReco
     std::uint32_t crc = 0;
     std::memcpy(&size, bytes.data() + at, 4);
     std::memcpy(&crc, bytes.data() + at + 4, 4);
-    if (bytes.size() - at - 8 < size || Crc(bytes.data() + at + 8, size) != crc) break;
+    if (size == 0 || bytes.size() - at - 8 < size || Crc(bytes.data() + at + 8, size) != crc) break;
     Reader body(bytes.data() + at + 8, size);
     PendingRecord record;
-    if (!Decode(body, record)) break;
+    if (!Decode(body, record) || (!records.empty() && record.seq <= records.back().seq)) break;
     records.push_back(std::move(record));
     at += 8 + size;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -128,34 +129,56 @@ TEST_F(JournalTest, ARunEndedOrKilledLeavesEachRequestInTheStateItsRecordsSay) {
   }
 }
 
+// The bytes of zorv.pending, and where each of its records ends.
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+std::vector<std::size_t> RecordEnds(const std::string& bytes) {
+  std::vector<std::size_t> ends;
+  std::size_t at = 0;
+  for (std::uint32_t size = 0; at + 8 <= bytes.size(); at += 8 + size) {
+    std::memcpy(&size, bytes.data() + at, 4);
+    if (size == 0) break;
+    ends.push_back(at + 8 + size);
+  }
+  return ends;
+}
+
 // What a killed robot wrote reaches the database at the next start, once: also when the
 // kill came between a commit and the emptying of zorv.pending, and when the machine
 // stopped in the middle of writing a record.
 TEST_F(JournalTest, TheNextStartTakesWhatAKilledRobotLeftOnceAndStopsAtATornRecord) {
   struct Case {
     const char* name;
-    std::function<void(const fs::path& pending, const std::string& written)> spoil;
+    // Given the file's bytes, the bytes of Alice's record (committed) and where Bob's and
+    // Carol's records end.
+    std::function<void(std::string&, const std::string&, std::size_t, std::size_t)> spoil;
     std::vector<std::string> members;
   };
   const Case cases[] = {
-      {"killed", [](const fs::path&, const std::string&) {}, {"Alice", "Bob", "Carol"}},
+      {"killed", [](std::string&, const std::string&, std::size_t, std::size_t) {},
+       {"Alice", "Bob", "Carol"}},
       {"killed between a commit and the emptying",
-       [](const fs::path& pending, const std::string& written) {
-         // Alice's record again, already in the database: ahead of the rest.
-         std::ofstream(pending, std::ios::binary | std::ios::trunc) << written;
+       [](std::string& bytes, const std::string& alice, std::size_t, std::size_t carol) {
+         bytes = alice + bytes.substr(0, carol) + std::string(8, '\0');
        },
        {"Alice", "Bob", "Carol"}},
       {"torn in Carol's record",
-       [](const fs::path& pending, const std::string&) {
-         fs::resize_file(pending, fs::file_size(pending) - 3);
+       [](std::string& bytes, const std::string&, std::size_t, std::size_t carol) {
+         bytes.resize(carol - 3);
        },
        {"Alice", "Bob"}},
       {"garbage after Bob's record",
-       [](const fs::path& pending, const std::string&) {
-         fs::resize_file(pending, fs::file_size(pending) - 3);
-         std::ofstream(pending, std::ios::binary | std::ios::app) << std::string(64, '\x7f');
+       [](std::string& bytes, const std::string&, std::size_t bob, std::size_t carol) {
+         bytes.replace(bob, carol - bob, std::string(carol - bob, '\x7f'));
        },
        {"Alice", "Bob"}},
+      {"an older record after the last",
+       [](std::string& bytes, const std::string& alice, std::size_t, std::size_t carol) {
+         bytes.replace(carol, alice.size(), alice);
+       },
+       {"Alice", "Bob", "Carol"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,24 +186,24 @@ TEST_F(JournalTest, TheNextStartTakesWhatAKilledRobotLeftOnceAndStopsAtATornReco
     SetUp();
     const fs::path pending = dir_ / "zorv.pending";
     std::string error;
-    std::string written;
+    std::string alice;
     {
       std::unique_ptr<Journal> journal = Journal::Open(dir_, error);
       ASSERT_TRUE(journal) << error;
       journal->BeginRun(1, "test");
       journal->Heard("send", "Alice", "1", "Alice - SEND 1", 1, "");
-      written = [&] {
-        std::ifstream in(pending, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-      }();
+      const std::string bytes = FileBytes(pending);
+      ASSERT_EQ(RecordEnds(bytes).size(), 1u);
+      alice = bytes.substr(0, RecordEnds(bytes)[0]);
       journal->Flush();
-      const std::string alice = written;
       journal->Heard("send", "Bob", "2", "Bob - SEND 2", 2, "");
       journal->Heard("send", "Carol", "3", "Carol - SEND 3", 3, "");
-      std::ifstream in(pending, std::ios::binary);
-      written = alice + std::string(std::istreambuf_iterator<char>(in), {});
     }  // killed: no end, no commit
-    c.spoil(pending, written);
+    std::string bytes = FileBytes(pending);
+    const std::vector<std::size_t> ends = RecordEnds(bytes);
+    ASSERT_EQ(ends.size(), 2u);
+    c.spoil(bytes, alice, ends[0], ends[1]);
+    std::ofstream(pending, std::ios::binary | std::ios::trunc) << bytes;
     std::unique_ptr<Journal> next = Journal::Open(dir_, error);
     ASSERT_TRUE(next) << error;
     std::vector<SqlRow> rows;
@@ -188,7 +211,9 @@ TEST_F(JournalTest, TheNextStartTakesWhatAKilledRobotLeftOnceAndStopsAtATornReco
     std::vector<std::string> members;
     for (const SqlRow& row : rows) members.push_back(AsText(row[0]));
     EXPECT_EQ(members, c.members);
-    EXPECT_EQ(fs::file_size(pending), 0u);
+    std::vector<PendingRecord> left;
+    ASSERT_TRUE(PendingLog::Read(pending, left, error)) << error;
+    EXPECT_TRUE(left.empty());
     // The next request takes the next id.
     next->BeginRun(2, "test");
     const std::int64_t id = next->Heard("send", "Dave", "4", "Dave - SEND 4", 4, "");
