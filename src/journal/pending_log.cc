@@ -103,11 +103,17 @@ bool PendingLog::Open(const std::filesystem::path& path) {
 }
 
 bool PendingLog::Grow(std::size_t size) {
-  // Taken on the disk now: writing into a mapped page of a file with no room left would
-  // be a fault, not an error.
-  if (const int failed = posix_fallocate(fd_, 0, static_cast<off_t>(size)); failed != 0) {
-    errno = failed;
-    return Fail("no room on the disk for");
+  // Written out now, zeros on the disk: a mapped page of a file with no room behind it
+  // would be a fault when written, not an error.
+  struct stat file {};
+  if (fstat(fd_, &file) != 0) return Fail("cannot look at");
+  const std::string zeros(64 * 1024, '\0');
+  for (auto at = static_cast<std::size_t>(file.st_size); at < size;) {
+    const std::size_t n = std::min(zeros.size(), size - at);
+    const ssize_t done = pwrite(fd_, zeros.data(), n, static_cast<off_t>(at));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return Fail("no room on the disk for");
+    at += static_cast<std::size_t>(done);
   }
   if (map_ != nullptr) munmap(map_, size_);
   void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);

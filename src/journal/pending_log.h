@@ -18,9 +18,9 @@ struct PendingRecord {
 
 // The journal's records between two commits of the database, DIR/zorv.pending: each one
 // is copied into the file's pages, mapped shared, before the robot goes on, so the
-// operating system has it without a system call, and a killed robot loses none. The file's
-// room is taken on the disk when it is opened (and when it grows), so that a full disk is
-// an error then, not a fault in the middle of a record. A commit of the database empties
+// operating system has it without a system call, and a killed robot loses none. The file
+// is written out in full when it is made (and when it grows), so that a full disk is an
+// error then, not a fault in the middle of a record. A commit of the database empties
 // it. Each record carries its length and a CRC-32, and numbers that only grow: a record
 // torn by a machine that stopped, the end mark, or an older record left behind ends the
 // readable part.
