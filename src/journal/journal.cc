@@ -204,12 +204,18 @@ std::string Journal::Stamp() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  // Records come many to a second: the date and time of day are made once per second.
+  // Records come many to a second, and several to a millisecond: the date and time of day
+  // are made once per second, the stamp once per millisecond.
   if (seconds != stamp_seconds_) {
     stamp_prefix_ = SecondsText(seconds);
     stamp_seconds_ = seconds;
+    stamp_millis_ = -1;
   }
-  return fmt::format("{}{:03}Z", stamp_prefix_, millis);
+  if (millis != stamp_millis_) {
+    stamp_ = fmt::format("{}{:03}Z", stamp_prefix_, millis);
+    stamp_millis_ = millis;
+  }
+  return stamp_;
 }
 
 std::unique_ptr<Journal> Journal::Open(const std::filesystem::path& dir, std::string& error) {

@@ -36,7 +36,7 @@ struct Leftovers {
 
 // The robot's journal: DIR/zorv.db, SQLite in WAL mode. Every record is in the journal
 // when Heard(), Sending(), Ended(), Requeued(), ClearedLeftover() or MailSent() returns:
-// written to DIR/zorv.pending with one write(), so the operating system has it and a
+// copied into DIR/zorv.pending (see PendingLog), so the operating system has it and a
 // killed robot loses none. The database takes the records in batches, in one transaction
 // for each kCommitEvery of them in time or kBatchRecords of them (and at the run's end,
 // and when Flush() is called); a request heard and what happened to it in the same batch
@@ -124,6 +124,8 @@ class Journal {
   std::chrono::steady_clock::time_point batch_began_;
   std::time_t stamp_seconds_ = -1;
   std::string stamp_prefix_;
+  std::int64_t stamp_millis_ = -1;
+  std::string stamp_;
 };
 
 // Puts into DIR/zorv.db what a robot that stopped left in DIR/zorv.pending, when no robot
