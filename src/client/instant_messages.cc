@@ -97,14 +97,15 @@ Hwnd FindAnswerFor(Desktop& desk, std::string_view recipient) {
   return kNoWindow;
 }
 
-// Dismisses the answer and tells the room, as when it came in time.
+// Dismisses the answer and tells the room, as when it came in time; the message's window
+// is closed unless it has gone already (the window up then is another message's).
 void TellUndelivered(Desktop& desk, Hwnd reply, std::string_view recipient, std::string_view text,
-                     std::string_view decoration) {
+                     std::string_view decoration, bool close_window) {
   const ImAnswer answer = ReadImAnswer(desk, reply);
   const std::string_view notice =
       answer.kind == ImAnswer::kCannotReceive ? " ims-off but " : " ghosting but ";
   DismissAnswer(desk, reply);
-  desk.windows.SendMessage(FindDocument(desk, kImCaption), kWmClose, 0, 0);
+  if (close_window) desk.windows.SendMessage(FindDocument(desk, kImCaption), kWmClose, 0, 0);
   std::string line(decoration);
   line += " ";
   line += LowerCp1252(recipient);
@@ -119,10 +120,10 @@ bool AwaitsAnswer(const Desktop& desk, std::uint64_t serial) {
 }
 
 // Tells the awaited message's own answer `reply`, and awaits none any more.
-void TellAwaitedAnswer(Desktop& desk, Hwnd reply) {
+void TellAwaitedAnswer(Desktop& desk, Hwnd reply, bool close_window = true) {
   const Desktop::AwaitedAnswer awaited = std::move(*desk.awaited_answer);
   desk.awaited_answer.reset();
-  TellUndelivered(desk, reply, awaited.recipient, awaited.text, awaited.decoration);
+  TellUndelivered(desk, reply, awaited.recipient, awaited.text, awaited.decoration, close_window);
 }
 
 // The client may answer after the robot has stopped looking; such an answer left up
@@ -144,6 +145,10 @@ void LookForLateAnswer(Desktop& desk, std::uint64_t serial, int looks_left) {
       TellAwaitedAnswer(desk, reply);
     } else if (looks_left > 1) {
       LookForLateAnswer(desk, serial, looks_left - 1);
+    } else if (FindDocument(desk, kImCaption) != kNoWindow) {
+      // The client has not taken the send yet: the answer it may still give is this
+      // message's, and is looked for until it comes or the window goes.
+      LookForLateAnswer(desk, serial, 1);
     } else {
       desk.awaited_answer.reset();
     }
@@ -153,9 +158,11 @@ void LookForLateAnswer(Desktop& desk, std::uint64_t serial, int looks_left) {
 // The window of the last message stays open while the client has not yet taken its send
 // (a send clicked again in it would be lost) or when the message could not be delivered.
 // Before the window serves again, the client's reaction is waited for, and an answer it
-// gave is told for that message, not for the next.
-void SettleAwaitedAnswer(Desktop& desk) {
-  if (!desk.awaited_answer || FindDocument(desk, kImCaption) == kNoWindow) return;
+// gave is told for that message, not for the next. A client slower than the wait still
+// has that send before it: its window is closed, so that the next message goes out in a
+// new one; true then.
+bool SettleAwaitedAnswer(Desktop& desk) {
+  if (!desk.awaited_answer || FindDocument(desk, kImCaption) == kNoWindow) return false;
   const std::string recipient = desk.awaited_answer->recipient;
   desk.loop.Wait(
       [&] {
@@ -164,7 +171,27 @@ void SettleAwaitedAnswer(Desktop& desk) {
       },
       desk.settings.window_wait_limit);
   const Hwnd reply = FindAnswerFor(desk, recipient);
-  if (reply != kNoWindow && desk.awaited_answer) TellAwaitedAnswer(desk, reply);
+  if (reply != kNoWindow && desk.awaited_answer) {
+    TellAwaitedAnswer(desk, reply);
+    return false;
+  }
+  const Hwnd untaken = FindDocument(desk, kImCaption);
+  if (untaken == kNoWindow || !desk.awaited_answer) return false;
+  desk.windows.SendMessage(untaken, kWmClose, 0, 0);
+  return true;
+}
+
+// The client opens a window after it has dealt with every send asked of it before: once
+// a new one is up after a settle that closed the old, an answer to the last message, if
+// it gave one, is up too, and is told for that message.
+void TellAnswerBeforeTheNewWindow(Desktop& desk) {
+  if (!desk.awaited_answer) return;
+  const Hwnd reply = FindAnswerFor(desk, desk.awaited_answer->recipient);
+  if (reply != kNoWindow) {
+    TellAwaitedAnswer(desk, reply, /*close_window=*/false);
+  } else {
+    desk.awaited_answer.reset();  // delivered
+  }
 }
 
 }  // namespace
@@ -195,9 +222,10 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
                         std::string_view decoration) {
   const BusyScope::Hold step(desk.instant_message_step, "SendInstantMessage");
   Pause(desk, 0.2);
-  SettleAwaitedAnswer(desk);
+  const bool closed_untaken = SettleAwaitedAnswer(desk);
   const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;
+  if (closed_untaken) TellAnswerBeforeTheNewWindow(desk);
   CloseSwitchAcknowledgements(desk);
   FillAndSend(desk, im, recipient, text);
   const std::uint64_t serial = ++desk.instant_messages_sent;
@@ -247,10 +275,11 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
 namespace {
 
 void SendSwitch(Desktop& desk, std::string_view pseudo_recipient) {
-  SettleAwaitedAnswer(desk);
+  const bool closed_untaken = SettleAwaitedAnswer(desk);
   CloseSwitchAcknowledgements(desk);
   const Hwnd im = OpenInstantMessageWindow(desk);
   if (im == kNoWindow) return;
+  if (closed_untaken) TellAnswerBeforeTheNewWindow(desk);
   FillAndSend(desk, im, pseudo_recipient, " Zorv Server");
   desk.windows.SendMessage(im, kWmClose, 0, 0);
   // The acknowledgement may come after the click has returned; one left on screen would

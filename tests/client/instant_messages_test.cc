@@ -65,12 +65,14 @@ INSTANTIATE_TEST_SUITE_P(Replies, UndeliveredImTest,
 
 // A slow client that has not yet taken the first message's send when the second begins:
 // the window is waited for before it serves again (a send clicked in it meanwhile would be
-// lost), and every answer is told with its own message's text.
+// lost), and every answer is told with its own message's text. A client slower than that
+// wait still has the first send before it when the second goes out.
 struct BackToBackCase {
   const char* name;
   const char* first;   // recipients
   const char* second;
   std::vector<std::string> room_lines;
+  bool slower_than_the_wait = false;
 };
 void PrintTo(const BackToBackCase& c, std::ostream* os) { *os << c.name; }
 
@@ -79,9 +81,15 @@ class BackToBackImTest : public InstantMessagesTest,
 
 TEST_P(BackToBackImTest, EachAnswerIsToldForItsOwnMessage) {
   std::string toml = Scenario();
-  toml.replace(toml.find("latency = 0.05"), 14, "latency = 1.0");
+  toml.replace(toml.find("latency = 0.05"), 14,
+               GetParam().slower_than_the_wait ? "latency = 3.0" : "latency = 1.0");
   Load(toml);
   SendInstantMessage(desk(), GetParam().first, "first", "\x95\xA7\x95");
+  if (GetParam().slower_than_the_wait) {
+    // The wait for the first send gives up; the window for the second is waited for as ever.
+    settings_.window_wait_limit = Seconds(1);
+    loop_.PostTask(Seconds(0.7), [this] { settings_.window_wait_limit = Seconds(30); });
+  }
   SendInstantMessage(desk(), GetParam().second, "second", "\x95\xA7\x95");
   loop_.RunFor(Seconds(70));
   std::vector<std::string> ims;
@@ -104,8 +112,36 @@ INSTANTIATE_TEST_SUITE_P(
         BackToBackCase{"FirstUndelivered", "Eve", "Alice",
                        {"ZorvBot: \u2022\u00a7\u2022 eve ghosting but first"}},
         BackToBackCase{"SecondUndelivered", "Alice", "Eve",
-                       {"ZorvBot: \u2022\u00a7\u2022 eve ghosting but second"}}),
+                       {"ZorvBot: \u2022\u00a7\u2022 eve ghosting but second"}},
+        BackToBackCase{"SlowerThanTheWaitBothUndelivered", "Eve", "Eve",
+                       {"ZorvBot: \u2022\u00a7\u2022 eve ghosting but first",
+                        "ZorvBot: \u2022\u00a7\u2022 eve ghosting but second"},
+                       true},
+        BackToBackCase{"SlowerThanTheWaitFirstUndelivered", "Eve", "Alice",
+                       {"ZorvBot: \u2022\u00a7\u2022 eve ghosting but first"}, true},
+        BackToBackCase{"SlowerThanTheWaitSecondUndelivered", "Alice", "Eve",
+                       {"ZorvBot: \u2022\u00a7\u2022 eve ghosting but second"}, true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A send the client takes only after the look for its answer has ended: the next message
+// waits for it, and the answer is told for the message it belongs to.
+TEST_F(InstantMessagesTest, AnswerLaterThanItsLookIsToldForItsOwnMessage) {
+  std::string toml = Scenario();
+  toml.replace(toml.find("latency = 0.05"), 14, "latency = 70");
+  Load(toml);
+  settings_.window_wait_limit = Seconds(100);
+  SendInstantMessage(desk(), "Eve", "first", "\x95\xA7\x95");  // its send is taken 70 s on
+  loop_.RunFor(Seconds(65));
+  SendInstantMessage(desk(), "Eve", "second", "\x95\xA7\x95");
+  loop_.RunFor(Seconds(300));
+  std::vector<std::string> texts;
+  for (const auto& im : Ims()) texts.push_back(im["text"].get<std::string>());
+  EXPECT_EQ(texts, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(RoomLines(), (std::vector<std::string>{
+                             "ZorvBot: \u2022\u00a7\u2022 eve ghosting but first",
+                             "ZorvBot: \u2022\u00a7\u2022 eve ghosting but second"}));
+  EXPECT_EQ(ImWindow(), kNoWindow);
+}
 
 TEST_F(InstantMessagesTest, OpenWindowIsReusedWithoutAMenuCommand) {
   Load(Scenario());
