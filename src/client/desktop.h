@@ -44,6 +44,7 @@ struct Desktop {
     std::string recipient;
     std::string text;
     std::string decoration;
+    Hwnd window = kNoWindow;  // the window it was sent from
   };
   std::optional<AwaitedAnswer> awaited_answer = std::nullopt;
   std::uint64_t instant_messages_sent = 0;

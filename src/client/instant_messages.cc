@@ -145,7 +145,7 @@ void LookForLateAnswer(Desktop& desk, std::uint64_t serial, int looks_left) {
       TellAwaitedAnswer(desk, reply);
     } else if (looks_left > 1) {
       LookForLateAnswer(desk, serial, looks_left - 1);
-    } else if (FindDocument(desk, kImCaption) != kNoWindow) {
+    } else if (desk.windows.IsWindow(desk.awaited_answer->window)) {
       // The client has not taken the send yet: the answer it may still give is this
       // message's, and is looked for until it comes or the window goes.
       LookForLateAnswer(desk, serial, 1);
@@ -230,7 +230,7 @@ void SendInstantMessage(Desktop& desk, std::string_view recipient, std::string_v
   FillAndSend(desk, im, recipient, text);
   const std::uint64_t serial = ++desk.instant_messages_sent;
   desk.awaited_answer = Desktop::AwaitedAnswer{serial, std::string(recipient), std::string(text),
-                                               std::string(decoration)};
+                                               std::string(decoration), im};
   Pause(desk, 0.3);
   // A box that answers an earlier message (it names another member) came too late for
   // it: it is closed, and says nothing about this one.

@@ -31,14 +31,9 @@ bool SendClick::IsEarlier(Hwnd answer) const {
   return std::find(earlier_answers.begin(), earlier_answers.end(), answer) != earlier_answers.end();
 }
 
-SendClick BeforeSendClick(Desktop& desk, Hwnd window) {
-  SendClick click{window, CurrentClientSession(desk), FindErrorWindows(desk)};
-  const std::vector<Hwnd> boxes = ClientMessageBoxes(desk);
-  click.earlier_answers.insert(click.earlier_answers.end(), boxes.begin(), boxes.end());
-  return click;
-}
-
 namespace {
+
+constexpr double kTakenLookSeconds = 0.1;
 
 // The first of `answers` that came after `click`.
 Hwnd FirstAfter(const SendClick& click, const std::vector<Hwnd>& answers) {
@@ -47,6 +42,38 @@ Hwnd FirstAfter(const SendClick& click, const std::vector<Hwnd>& answers) {
   }
   return kNoWindow;
 }
+
+// `click` is a copy without the watch, which holds only itself weakly.
+void LookWhetherTaken(Desktop& desk, const SendClick& click, std::weak_ptr<TakenWatch> watch) {
+  desk.loop.PostTask(Seconds(kTakenLookSeconds), [&desk, click, watch] {
+    const std::shared_ptr<TakenWatch> state = watch.lock();
+    if (!state || state->ended) return;
+    if (!desk.windows.IsWindow(click.window)) {
+      state->seen = true;
+      state->with_client = !IsSameClientSession(desk, click.session);
+    } else if (FirstAfter(click, FindMailSentBoxes(desk)) != kNoWindow) {
+      state->seen = true;
+    } else {
+      LookWhetherTaken(desk, click, watch);
+    }
+  });
+}
+
+}  // namespace
+
+SendClick BeforeSendClick(Desktop& desk, Hwnd window) {
+  SendClick click{window, CurrentClientSession(desk), FindErrorWindows(desk), nullptr};
+  const std::vector<Hwnd> boxes = ClientMessageBoxes(desk);
+  click.earlier_answers.insert(click.earlier_answers.end(), boxes.begin(), boxes.end());
+  if (window != kNoWindow) {
+    const SendClick looked_at = click;
+    click.taken_watch = std::make_shared<TakenWatch>();
+    LookWhetherTaken(desk, looked_at, click.taken_watch);
+  }
+  return click;
+}
+
+namespace {
 
 // A mail the client took and kept open (its option to close sent mail is not set): the
 // boxes confirming it are pressed and its window closed, as a person would.
@@ -84,7 +111,11 @@ SendWatch WaitForSendOutcome(Engine& engine, const SendClick& click, WatchDeadMa
   const Hwnd sent = click.window;
   SendWatch watch;
   watch.window = sent;
+  const TakenWatch* looks = click.taken_watch.get();
   const auto taken = [&] {
+    if (looks != nullptr && looks->seen) {
+      return looks->with_client ? SendOutcome::kClientGone : SendOutcome::kWindowGone;
+    }
     return sent == kNoWindow || IsSameClientSession(desk, click.session) ? SendOutcome::kWindowGone
                                                                         : SendOutcome::kClientGone;
   };
@@ -112,6 +143,7 @@ SendWatch WaitForSendOutcome(Engine& engine, const SendClick& click, WatchDeadMa
     SendWindowClose(desk, sent);
     watch.outcome = desk.windows.IsWindow(sent) ? SendOutcome::kGaveUp : taken();
   }
+  if (click.taken_watch) click.taken_watch->ended = true;
   if (watch.outcome == SendOutcome::kWindowGone && sent != kNoWindow) CloseTakenMail(desk, click);
   return watch;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +29,20 @@ struct DeadMailCheck {
 // The client's screen when Send was clicked on a mail: the window sent, the client, and
 // the answers to earlier mails still up then (Error windows, message boxes), which are
 // never this mail's outcome.
+// The robot may be busy elsewhere when the client takes the mail (a room notice running
+// inside the click's pause), and find the client gone by the time it looks, the window and
+// the box confirming the mail with it. So the window sent is watched from the click on, a
+// look every tenth of a second, until its outcome is known.
+struct TakenWatch {
+  bool seen = false;         // the window was seen gone, or the mail confirmed
+  bool with_client = false;  // the window went with the client of the click
+  bool ended = false;        // the outcome is known: no more looks
+};
 struct SendClick {
   Hwnd window = kNoWindow;
   ClientSession session;
   std::vector<Hwnd> earlier_answers;
+  std::shared_ptr<TakenWatch> taken_watch;
   bool IsEarlier(Hwnd answer) const;
 };
 // Taken just before Send is clicked on `window` (0: nothing is sent).

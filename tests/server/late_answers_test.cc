@@ -1,6 +1,7 @@
 // Mails whose outcome comes late or stays on screen: a client that keeps a sent mail open,
 // one slower than the robot's wait for a sent mail, an Error window that does not close, a
-// dead-mail box that comes after the wait, and a client gone in the middle of a list.
+// dead-mail box that comes after the wait, a client gone in the middle of a list, and one
+// gone just after it took a mail.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -244,6 +245,63 @@ INSTANTIATE_TEST_SUITE_P(
                                    Meanwhile::kListChanges, {1, 1, 2, 3}},
                       CutShortCase{"SearchResults", Section::kFind,
                                    "•§• òrmvàlè fìnàl sèrvèr results", {"Alice"}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The client takes the mail while the robot is busy elsewhere (a room notice running inside
+// the Send click's pause), then quits; by the time the robot looks, the window has gone
+// with the client. The mail went out: once the client is back it is not mailed again.
+struct TakenBeforeQuitCase {
+  const char* name;
+  Section section;
+  bool window_stays;  // the client's own options: the sent mail's window stays, confirmed
+  const char* subject;
+};
+void PrintTo(const TakenBeforeQuitCase& c, std::ostream* os) { *os << c.name; }
+
+class TakenBeforeQuitTest : public LateAnswersTest,
+                            public ::testing::WithParamInterface<TakenBeforeQuitCase> {};
+
+TEST_P(TakenBeforeQuitTest, AMailTakenJustBeforeTheClientWentIsNotSentAgain) {
+  const TakenBeforeQuitCase& c = GetParam();
+  StartServing(ScenarioWithMails({"Elvis", "Queen", "Doors"}), true,
+               c.window_stays ? MailOptions::kClientDefaults : MailOptions::kRobots);
+  ServerWindow& s = robot().server;
+  if (c.section == Section::kList) {
+    s.List4.AddItem("Alice");
+  } else {
+    s.List5.AddItem("Alice;elvis");
+  }
+  When([&] { return !Mails().empty(); },
+       [&] {
+         loop_.PostTask(Seconds(1), [&] { world().RunClientEvent("quit"); });
+         Pause(desk(), 3);
+       });
+  s.Label25.caption = "0";
+  Tick();
+  world().RunClientEvent("start");
+  RunFor(1);
+  world().RunClientEvent("sign-on");
+  RunFor(5);
+  s.Label25.caption = "0";
+  Tick();
+  RunFor(10);
+  EXPECT_THAT(Subjects(), ElementsAre(std::string("Alice: ") + c.subject));
+  EXPECT_THAT(s.List4.items(), IsEmpty());
+  EXPECT_THAT(s.List5.items(), IsEmpty());
+  EXPECT_THAT(front_end_.notes(), Not(Contains(HasSubstr("went away before"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakenBeforeQuitTest,
+    ::testing::Values(
+        TakenBeforeQuitCase{"ResultsWindowCloses", Section::kFind, false,
+                            "•§• òrmvàlè fìnàl sèrvèr  •results•"},
+        TakenBeforeQuitCase{"ResultsConfirmed", Section::kFind, true,
+                            "•§• òrmvàlè fìnàl sèrvèr  •results•"},
+        TakenBeforeQuitCase{"ListWindowCloses", Section::kList, false,
+                            "•§• òrmvàlè fìnàl sèrvèr mail list"},
+        TakenBeforeQuitCase{"ListConfirmed", Section::kList, true,
+                            "•§• òrmvàlè fìnàl sèrvèr mail list"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
