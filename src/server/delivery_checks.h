@@ -26,9 +26,6 @@ struct DeadMailCheck {
   CloseBox close_box = CloseBox::kYes;
 };
 
-// The client's screen when Send was clicked on a mail: the window sent, the client, and
-// the answers to earlier mails still up then (Error windows, message boxes), which are
-// never this mail's outcome.
 // The robot may be busy elsewhere when the client takes the mail (a room notice running
 // inside the click's pause), and find the client gone by the time it looks, the window and
 // the box confirming the mail with it. So the window sent is watched from the click on, a
@@ -38,6 +35,9 @@ struct TakenWatch {
   bool with_client = false;  // the window went with the client of the click
   bool ended = false;        // the outcome is known: no more looks
 };
+// The client's screen when Send was clicked on a mail: the window sent, the client, and
+// the answers to earlier mails still up then (Error windows, message boxes), which are
+// never this mail's outcome; and the watch on the window sent.
 struct SendClick {
   Hwnd window = kNoWindow;
   ClientSession session;
@@ -76,7 +76,8 @@ struct SendWatch {
 // Waits, at most the delivery wait limit, until the window of `click` (the forward or
 // compose window whose Send was clicked) has gone or an Error window is up (or, when
 // watched, a dead-mail box), one that came after the click. A window gone with the client
-// (quit or signed off since the click) is no delivery. A window that stays after the
+// (quit or signed off since the click) is no delivery, unless the click's watch saw it go
+// (or the mail confirmed) while the client was still there. A window that stays after the
 // client took the mail (its option "Close mail after it has been sent" is not set) is
 // closed: the box confirming the mail was sent is pressed, and once the wait has run out a
 // window that is not busy sending any more closes when asked. Stop does not end the wait:
