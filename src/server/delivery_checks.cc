@@ -43,16 +43,22 @@ Hwnd FirstAfter(const SendClick& click, const std::vector<Hwnd>& answers) {
   return kNoWindow;
 }
 
+// Whether the box confirming the mail of `click` is up. It stays when the client signs off,
+// the mail's window does not.
+bool Confirmed(Desktop& desk, const SendClick& click) {
+  return FirstAfter(click, FindMailSentBoxes(desk)) != kNoWindow;
+}
+
 // `click` is a copy without the watch, which holds only itself weakly.
 void LookWhetherTaken(Desktop& desk, const SendClick& click, std::weak_ptr<TakenWatch> watch) {
   desk.loop.PostTask(Seconds(kTakenLookSeconds), [&desk, click, watch] {
     const std::shared_ptr<TakenWatch> state = watch.lock();
     if (!state || state->ended) return;
-    if (!desk.windows.IsWindow(click.window)) {
+    if (Confirmed(desk, click)) {
+      state->seen = true;
+    } else if (!desk.windows.IsWindow(click.window)) {
       state->seen = true;
       state->with_client = !IsSameClientSession(desk, click.session);
-    } else if (FirstAfter(click, FindMailSentBoxes(desk)) != kNoWindow) {
-      state->seen = true;
     } else {
       LookWhetherTaken(desk, click, watch);
     }
@@ -116,8 +122,9 @@ SendWatch WaitForSendOutcome(Engine& engine, const SendClick& click, WatchDeadMa
     if (looks != nullptr && looks->seen) {
       return looks->with_client ? SendOutcome::kClientGone : SendOutcome::kWindowGone;
     }
-    return sent == kNoWindow || IsSameClientSession(desk, click.session) ? SendOutcome::kWindowGone
-                                                                        : SendOutcome::kClientGone;
+    return sent == kNoWindow || IsSameClientSession(desk, click.session) || Confirmed(desk, click)
+               ? SendOutcome::kWindowGone
+               : SendOutcome::kClientGone;
   };
   const WaitResult result = ClientAnswerWait(
       engine,
@@ -129,7 +136,7 @@ SendWatch WaitForSendOutcome(Engine& engine, const SendClick& click, WatchDeadMa
           watch.outcome = SendOutcome::kDeadMailBox;
         } else if (!desk.windows.IsWindow(sent)) {
           watch.outcome = taken();
-        } else if (FirstAfter(click, FindMailSentBoxes(desk)) != kNoWindow) {
+        } else if (Confirmed(desk, click)) {
           watch.outcome = SendOutcome::kWindowGone;
         } else {
           return false;

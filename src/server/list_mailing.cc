@@ -246,7 +246,8 @@ TickFlow ServeListMailing(Engine& engine) {
   const RunMark mark = MarkRun(engine);
   PartCursor cursor;
   const std::filesystem::path path = engine.DataFile("zorv.tmp");
-  // A mailing left part of the way goes on where it stopped, to its own batch.
+  // A mailing left part of the way goes on where it stopped, to its own batch; those who
+  // asked meanwhile get the whole list after it, not a list period later.
   std::vector<std::string> resumed = TakeMailingLeft(engine, path, cursor);
   // Each batch is everybody waiting; a part sent again after full mailboxes goes to a new
   // batch of those left.
@@ -255,7 +256,8 @@ TickFlow ServeListMailing(Engine& engine) {
       RestartListCountdown(engine);
       return TickFlow::kEndTick;
     }
-    const std::vector<std::string> batch = resumed.empty() ? s.List4.items() : resumed;
+    const bool resuming = !resumed.empty();
+    const std::vector<std::string> batch = resuming ? resumed : s.List4.items();
     resumed.clear();
     RefreshListWaitingLabel(engine);
     for (;;) {
@@ -266,7 +268,12 @@ TickFlow ServeListMailing(Engine& engine) {
         return TickFlow::kEndTick;
       }
       if (fate == PartFate::kResend) break;
-      if (!AfterListPart(engine, mark, batch, cursor, text)) return TickFlow::kEndTick;
+      if (AfterListPart(engine, mark, batch, cursor, text)) continue;
+      if (!resuming || !text.last || !SameRun(engine, mark) || s.List4.ListCount() == 0) {
+        return TickFlow::kEndTick;
+      }
+      cursor = PartCursor();
+      break;
     }
   }
 }

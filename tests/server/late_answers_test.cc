@@ -181,41 +181,52 @@ struct CutShortCase {
 };
 void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.name; }
 
-class CutShortTest : public LateAnswersTest, public ::testing::WithParamInterface<CutShortCase> {};
+class CutShortTest : public LateAnswersTest {
+ protected:
+  // A list (and mail list) of three parts; the client quits as part 2 is about to be sent
+  // and comes back.
+  std::string MailingCutShortAtPart2(Section section) {
+    StartServing(Scenario(), /*build=*/false);
+    ServerWindow& s = robot().server;
+    std::string file;
+    for (int line = 0; file.size() < 70000; ++line) {
+      const std::string entry = "(" + std::to_string(line) + ") elvis " + std::string(84, 'x');
+      file += entry + "\r\n";
+      s.List2.AddItem(entry);
+    }
+    if (section == Section::kList) {
+      WriteFile("zorv.tmp", file);
+      s.List4.AddItem("Alice");
+      s.List4.AddItem("Bob");
+    } else {
+      s.List5.AddItem("Alice;elvis");
+    }
+    When(
+        [&] {
+          const Hwnd compose = FindDocument(desk(), "Compose Mail");
+          const Hwnd subject = desk().windows.GetWindow(FindLabel(desk(), compose, "Subject:"),
+                                                        kGwHwndNext);
+          return compose != kNoWindow && ReadWindowText(desk(), subject).ends_with(" 2\x95");
+        },
+        [&] { world().RunClientEvent("quit"); });
+    s.Label25.caption = "0";
+    Tick();
+    EXPECT_EQ(Mails().size(), 1u);
+    world().RunClientEvent("start");
+    RunFor(1);
+    world().RunClientEvent("sign-on");
+    RunFor(5);
+    return file;
+  }
+};
 
-TEST_P(CutShortTest, AMailingCutShortGoesOnWhereItStopped) {
+class CutShortCasesTest : public CutShortTest,
+                          public ::testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(CutShortCasesTest, AMailingCutShortGoesOnWhereItStopped) {
   const CutShortCase& c = GetParam();
-  StartServing(Scenario(), /*build=*/false);
+  const std::string file = MailingCutShortAtPart2(c.section);
   ServerWindow& s = robot().server;
-  std::string file;
-  for (int line = 0; file.size() < 70000; ++line) {
-    const std::string entry = "(" + std::to_string(line) + ") elvis " + std::string(84, 'x');
-    file += entry + "\r\n";
-    s.List2.AddItem(entry);
-  }
-  if (c.section == Section::kList) {
-    WriteFile("zorv.tmp", file);
-    s.List4.AddItem("Alice");
-    s.List4.AddItem("Bob");
-  } else {
-    s.List5.AddItem("Alice;elvis");
-  }
-  // Part 2 is written, about to be sent.
-  When(
-      [&] {
-        const Hwnd compose = FindDocument(desk(), "Compose Mail");
-        const Hwnd subject = desk().windows.GetWindow(FindLabel(desk(), compose, "Subject:"),
-                                                      kGwHwndNext);
-        return compose != kNoWindow && ReadWindowText(desk(), subject).ends_with(" 2\x95");
-      },
-      [&] { world().RunClientEvent("quit"); });
-  s.Label25.caption = "0";
-  Tick();
-  EXPECT_EQ(Mails().size(), 1u);
-  world().RunClientEvent("start");
-  RunFor(1);
-  world().RunClientEvent("sign-on");
-  RunFor(5);
   if (c.meanwhile == Meanwhile::kListGrows) WriteFile("zorv.tmp", file + "(9999) new\r\n");
   if (c.meanwhile == Meanwhile::kListChanges) WriteFile("zorv.tmp", "(new) first\r\n" + file);
   s.Label25.caption = "0";
@@ -234,7 +245,7 @@ TEST_P(CutShortTest, AMailingCutShortGoesOnWhereItStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CutShortTest,
+    Cases, CutShortCasesTest,
     ::testing::Values(CutShortCase{"List", Section::kList, "•§• òrmvàlè fìnàl sèrvèr mail list",
                                    {"Alice", "Bob"}},
                       CutShortCase{"ListGrownMeanwhile", Section::kList,
@@ -247,61 +258,99 @@ INSTANTIATE_TEST_SUITE_P(
                                    "•§• òrmvàlè fìnàl sèrvèr results", {"Alice"}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// Carol asks for the list while Alice's and Bob's mailing waits to go on: once it has, she
+// gets the whole list in the same tick, not a list period later.
+TEST_F(CutShortTest, AMemberWhoAskedMeanwhileGetsTheWholeListRightAfter) {
+  MailingCutShortAtPart2(Section::kList);
+  ServerWindow& s = robot().server;
+  s.List4.AddItem("Carol");
+  s.Label25.caption = "0";
+  Tick();
+  RunFor(10);
+  EXPECT_THAT(Subjects(), ElementsAre("Alice: •§• òrmvàlè fìnàl sèrvèr mail list • 1•",
+                                      "Alice: •§• òrmvàlè fìnàl sèrvèr mail list • 2•",
+                                      "Alice: •§• òrmvàlè fìnàl sèrvèr mail list • 3•",
+                                      "Carol: •§• òrmvàlè fìnàl sèrvèr mail list • 1•",
+                                      "Carol: •§• òrmvàlè fìnàl sèrvèr mail list • 2•",
+                                      "Carol: •§• òrmvàlè fìnàl sèrvèr mail list • 3•"));
+  EXPECT_THAT(Mails()[1]["to"], ElementsAre("Alice", "Bob"));
+  EXPECT_THAT(Mails()[3]["to"], ElementsAre("Carol"));
+  EXPECT_THAT(s.List4.items(), IsEmpty());
+}
+
 // The client takes the mail while the robot is busy elsewhere (a room notice running inside
-// the Send click's pause), then quits; by the time the robot looks, the window has gone
-// with the client. The mail went out: once the client is back it is not mailed again.
-struct TakenBeforeQuitCase {
+// the Send click's pause), then quits or signs off; by the time the robot looks, the window
+// has gone with the client (the box confirming the mail stays through a sign-off). The mail
+// went out: it is not mailed again, nor noted as not sent, once the client is back.
+struct TakenBeforeGoneCase {
   const char* name;
   Section section;
-  bool window_stays;  // the client's own options: the sent mail's window stays, confirmed
-  const char* subject;
+  bool window_stays;   // the client's own options: the sent mail's window stays, confirmed
+  const char* gone;    // "quit" or "sign-off", right after the client took the mail
+  double gone_after;   // seconds
+  const char* mail;    // recipient: subject
 };
-void PrintTo(const TakenBeforeQuitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TakenBeforeGoneCase& c, std::ostream* os) { *os << c.name; }
 
-class TakenBeforeQuitTest : public LateAnswersTest,
-                            public ::testing::WithParamInterface<TakenBeforeQuitCase> {};
+class TakenBeforeGoneTest : public LateAnswersTest,
+                            public ::testing::WithParamInterface<TakenBeforeGoneCase> {};
 
-TEST_P(TakenBeforeQuitTest, AMailTakenJustBeforeTheClientWentIsNotSentAgain) {
-  const TakenBeforeQuitCase& c = GetParam();
+TEST_P(TakenBeforeGoneTest, AMailTakenJustBeforeTheClientWentIsNotSentAgain) {
+  const TakenBeforeGoneCase& c = GetParam();
   StartServing(ScenarioWithMails({"Elvis", "Queen", "Doors"}), true,
                c.window_stays ? MailOptions::kClientDefaults : MailOptions::kRobots);
   ServerWindow& s = robot().server;
-  if (c.section == Section::kList) {
-    s.List4.AddItem("Alice");
-  } else {
-    s.List5.AddItem("Alice;elvis");
+  switch (c.section) {
+    case Section::kSend:
+      QueueSend("Alice", "1");
+      break;
+    case Section::kList:
+      s.List4.AddItem("Alice");
+      break;
+    case Section::kFind:
+      s.List5.AddItem("Alice;elvis");
+      break;
   }
   When([&] { return !Mails().empty(); },
        [&] {
-         loop_.PostTask(Seconds(1), [&] { world().RunClientEvent("quit"); });
+         loop_.PostTask(Seconds(c.gone_after), [&] { world().RunClientEvent(c.gone); });
          Pause(desk(), 3);
        });
   s.Label25.caption = "0";
   Tick();
-  world().RunClientEvent("start");
-  RunFor(1);
+  if (std::string_view(c.gone) == "quit") {
+    world().RunClientEvent("start");
+    RunFor(1);
+  }
   world().RunClientEvent("sign-on");
   RunFor(5);
   s.Label25.caption = "0";
   Tick();
   RunFor(10);
-  EXPECT_THAT(Subjects(), ElementsAre(std::string("Alice: ") + c.subject));
+  EXPECT_THAT(Subjects(), ElementsAre(c.mail));
+  EXPECT_THAT(s.List3.items(), IsEmpty());
   EXPECT_THAT(s.List4.items(), IsEmpty());
   EXPECT_THAT(s.List5.items(), IsEmpty());
   EXPECT_THAT(front_end_.notes(), Not(Contains(HasSubstr("went away before"))));
+  ExpectClientScreenClear();
 }
 
+constexpr const char* kResults = "Alice: •§• òrmvàlè fìnàl sèrvèr  •results•";
+constexpr const char* kList = "Alice: •§• òrmvàlè fìnàl sèrvèr mail list";
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TakenBeforeQuitTest,
+    Cases, TakenBeforeGoneTest,
     ::testing::Values(
-        TakenBeforeQuitCase{"ResultsWindowCloses", Section::kFind, false,
-                            "•§• òrmvàlè fìnàl sèrvèr  •results•"},
-        TakenBeforeQuitCase{"ResultsConfirmed", Section::kFind, true,
-                            "•§• òrmvàlè fìnàl sèrvèr  •results•"},
-        TakenBeforeQuitCase{"ListWindowCloses", Section::kList, false,
-                            "•§• òrmvàlè fìnàl sèrvèr mail list"},
-        TakenBeforeQuitCase{"ListConfirmed", Section::kList, true,
-                            "•§• òrmvàlè fìnàl sèrvèr mail list"}),
+        TakenBeforeGoneCase{"ResultsWindowClosesThenQuit", Section::kFind, false, "quit", 1, kResults},
+        TakenBeforeGoneCase{"ResultsConfirmedThenQuit", Section::kFind, true, "quit", 1, kResults},
+        TakenBeforeGoneCase{"ListWindowClosesThenQuit", Section::kList, false, "quit", 1, kList},
+        TakenBeforeGoneCase{"ListConfirmedThenQuit", Section::kList, true, "quit", 1, kList},
+        TakenBeforeGoneCase{"ResultsConfirmedThenSignOffAtOnce", Section::kFind, true, "sign-off",
+                            0, kResults},
+        TakenBeforeGoneCase{"ListConfirmedThenSignOffAtOnce", Section::kList, true, "sign-off", 0,
+                            kList},
+        TakenBeforeGoneCase{"ForwardConfirmedThenSignOffAtOnce", Section::kSend, true, "sign-off",
+                            0, "Alice: Queen"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
