@@ -54,6 +54,11 @@ void LookWhetherTaken(Desktop& desk, const SendClick& click, std::weak_ptr<Taken
   desk.loop.PostTask(Seconds(kTakenLookSeconds), [&desk, click, watch] {
     const std::shared_ptr<TakenWatch> state = watch.lock();
     if (!state || state->ended) return;
+    // A refusal is no taking, though the robot's own close may take its window away.
+    if (FirstAfter(click, FindErrorWindows(desk)) != kNoWindow ||
+        FirstAfter(click, FindDeadMailBoxes(desk)) != kNoWindow) {
+      return;
+    }
     if (Confirmed(desk, click)) {
       state->seen = true;
     } else if (!desk.windows.IsWindow(click.window)) {
