@@ -25,8 +25,25 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
+enum class Section { kSend, kList, kFind };
+
 class LateAnswersTest : public ServingTest {
  protected:
+  // Alice's request in `section`: SEND 1, the list, or a search for "elvis".
+  void AliceAsks(Section section) {
+    ServerWindow& s = robot().server;
+    switch (section) {
+      case Section::kSend:
+        QueueSend("Alice", "1");
+        break;
+      case Section::kList:
+        s.List4.AddItem("Alice");
+        break;
+      case Section::kFind:
+        s.List5.AddItem("Alice;elvis");
+        break;
+    }
+  }
   // Runs `action` once, as soon as `ready` holds (looked at every 10 ms).
   void When(std::function<bool()> ready, std::function<void()> action) {
     watch_ = [this, ready = std::move(ready), action = std::move(action)] {
@@ -54,7 +71,6 @@ class LateAnswersTest : public ServingTest {
   std::function<void()> watch_;
 };
 
-enum class Section { kSend, kList, kFind };
 enum class Fault { kClientKeepsSentMailOpen, kClientSlowerThanTheWait };
 struct DeliveredCase {
   const char* name;
@@ -76,18 +92,8 @@ TEST_P(DeliveredOnceTest, AMailTheClientTookIsNotSentAgain) {
   StartServing(ScenarioWithMails({"Elvis", "Queen", "Doors"}, {}, "flashmail", slow ? "2" : "0.05"),
                true, slow ? MailOptions::kRobots : MailOptions::kClientDefaults);
   ServerWindow& s = robot().server;
-  switch (c.section) {
-    case Section::kSend:
-      QueueSend("Alice", "1");
-      QueueSend("Bob", "2");
-      break;
-    case Section::kList:
-      s.List4.AddItem("Alice");
-      break;
-    case Section::kFind:
-      s.List5.AddItem("Alice;elvis");
-      break;
-  }
+  AliceAsks(c.section);
+  if (c.section == Section::kSend) QueueSend("Bob", "2");
   for (int tick = 0; tick < 3; ++tick) {
     s.Label25.caption = "0";  // the list countdown has run out again
     Tick();
@@ -300,17 +306,7 @@ TEST_P(TakenBeforeGoneTest, AMailTakenJustBeforeTheClientWentIsNotSentAgain) {
   StartServing(ScenarioWithMails({"Elvis", "Queen", "Doors"}), true,
                c.window_stays ? MailOptions::kClientDefaults : MailOptions::kRobots);
   ServerWindow& s = robot().server;
-  switch (c.section) {
-    case Section::kSend:
-      QueueSend("Alice", "1");
-      break;
-    case Section::kList:
-      s.List4.AddItem("Alice");
-      break;
-    case Section::kFind:
-      s.List5.AddItem("Alice;elvis");
-      break;
-  }
+  AliceAsks(c.section);
   When([&] { return !Mails().empty(); },
        [&] {
          loop_.PostTask(Seconds(c.gone_after), [&] { world().RunClientEvent(c.gone); });
