@@ -213,6 +213,7 @@ int RunClientProcessSimulation(const SimulationOptions& options) {
   sim::Scenario scenario = std::move(*loaded);
   if (options.seed) scenario.seed = *options.seed;
   Settings settings;
+  settings.durable_working_files = false;
   if (!UseDataDir(settings, options.data_dir, std::cerr)) return 1;
   {
     // An output that cannot be written is told before the client starts; the files are

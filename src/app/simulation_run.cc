@@ -52,6 +52,7 @@ int RunSimulation(const SimulationOptions& options) {
   if (options.seed) scenario.seed = *options.seed;
 
   Settings settings;
+  settings.durable_working_files = false;
   if (!UseDataDir(settings, options.data_dir, std::cerr)) return 1;
   RunOutputs outputs(options.events_path, options.state_path);
   if (!outputs.Open(std::cerr)) return 1;

@@ -19,6 +19,10 @@ struct WindowDescription {
   // The program that owns the window (see WindowHost::BeginProcess); kNoProcess: the
   // parent's, or the host's own.
   ProcessId process = kNoProcess;
+  // The procedure leaves WM_GETTEXT and WM_GETTEXTLENGTH to DefWindowProc, so a window
+  // system may answer them from the caption without calling it (while no hook selects
+  // them). A window without a procedure needs no such promise.
+  bool default_text = false;
 };
 
 // The hosting side of the window system: what a program that owns windows (the

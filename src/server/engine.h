@@ -17,6 +17,7 @@
 #include "server/server_window.h"
 #include "server/shared_flags.h"
 #include "server/status_window.h"
+#include "server/working_file.h"
 
 namespace zorv {
 
@@ -92,6 +93,9 @@ struct Engine {
   // Where one of the engine's working files lives ("zorv.tmp", "zorv1.tmp", "zorv.log").
   std::filesystem::path DataFile(std::string_view name) const {
     return desk.settings.data_dir / name;
+  }
+  Replacement WorkingFileReplacement() const {
+    return desk.settings.durable_working_files ? Replacement::kDurable : Replacement::kSwap;
   }
 };
 

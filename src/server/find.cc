@@ -173,7 +173,8 @@ TickFlow ServeFindRequest(Engine& engine) {
     found = true;
   }
   if (found) results_file += "\r\n";
-  const FileTrouble trouble = ReplaceWorkingFile(engine.DataFile("zorv1.tmp"), results_file);
+  const FileTrouble trouble = ReplaceWorkingFile(engine.DataFile("zorv1.tmp"), results_file,
+                                                 engine.WorkingFileReplacement());
   if (trouble.failed()) {
     desk.front_end.Note("The search results file " + trouble.why + ".");
     if (found) return NotWritten(engine, mark, request);

@@ -114,7 +114,8 @@ void BuildMailList(Engine& engine) {
     s.Label22.caption =
         "Building Mail List... (Mail " + IndexText(i) + " of " + IndexText(count) + ")";
   }
-  const FileTrouble trouble = ReplaceWorkingFile(engine.DataFile("zorv.tmp"), file);
+  const FileTrouble trouble = ReplaceWorkingFile(engine.DataFile("zorv.tmp"), file,
+                                                 engine.WorkingFileReplacement());
   if (trouble.failed()) desk.front_end.Note("The mail list file " + trouble.why + ".");
 
   s.Label21.caption = "                 Mail list ready..Hit Start";

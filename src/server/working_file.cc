@@ -12,6 +12,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <random>
@@ -85,9 +86,32 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
   return true;
 }
 
+// Puts `fresh` at `path` and removes what stood there. An exchange leaves the old file at
+// `fresh`, where it is removed; where the system cannot exchange (no old file, a file system
+// or kernel without it) the rename does the same.
+std::error_code MoveIntoPlace(const std::filesystem::path& fresh, const std::filesystem::path& path,
+                              Replacement how) {
+#ifdef __linux__
+  if (how == Replacement::kSwap &&
+      ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::unlink(fresh.c_str()) == 0) return {};
+    // Whatever came in under the name meanwhile and cannot be unlinked (a folder) goes back.
+    const int error = errno;
+    ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+    return {error, std::generic_category()};
+  }
+#else
+  (void)how;
+#endif
+  std::error_code renamed;
+  std::filesystem::rename(fresh, path, renamed);
+  return renamed;
+}
+
 }  // namespace
 
-FileTrouble ReplaceWorkingFile(const std::filesystem::path& path, std::string_view bytes) {
+FileTrouble ReplaceWorkingFile(const std::filesystem::path& path, std::string_view bytes,
+                               Replacement how) {
   if (NotRegularFile(path)) return {path.string() + " is not a regular file; it was left alone"};
   std::filesystem::path fresh;
   int error = 0;
@@ -100,7 +124,7 @@ FileTrouble ReplaceWorkingFile(const std::filesystem::path& path, std::string_vi
   const bool closed = ::close(fd) == 0;
   if (written && !closed) error = errno;
   std::error_code renamed;
-  if (written && closed) std::filesystem::rename(fresh, path, renamed);
+  if (written && closed) renamed = MoveIntoPlace(fresh, path, how);
   if (!written || !closed || renamed) {
     if (renamed) error = renamed.value();
     std::error_code ignored;

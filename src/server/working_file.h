@@ -21,9 +21,23 @@ struct FileTrouble {
   bool failed() const { return !why.empty(); }
 };
 
+// How the new file takes the old one's place. Either way a reader of the name finds the old
+// file or the new one, whole.
+enum class Replacement {
+  // Renamed over the old file. The file system (ext4's rule for a rename over a file) puts
+  // the new bytes on the disk before the name moves, and the rename waits for the disk:
+  // after the machine crashes the name holds the old file or the new one.
+  kDurable,
+  // Exchanged with the old file, which is then removed: nothing waits for the disk, and
+  // after the machine crashes the name may hold an empty file. For files that end with
+  // their run, as a simulated world's do.
+  kSwap,
+};
+
 // Replaces the file at `path` with `bytes`. When that fails, the file written before at
 // the name is removed (a stale or partial file must not pass for this one).
-FileTrouble ReplaceWorkingFile(const std::filesystem::path& path, std::string_view bytes);
+FileTrouble ReplaceWorkingFile(const std::filesystem::path& path, std::string_view bytes,
+                               Replacement how = Replacement::kDurable);
 
 struct FileBytes {
   std::optional<std::string> bytes;

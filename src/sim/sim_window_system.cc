@@ -66,6 +66,14 @@ int SimWindowSystem::CopyText(std::string_view text, char* buffer, std::size_t m
 
 SimWindowSystem::~SimWindowSystem() = default;
 
+bool SimWindowSystem::TextIsCaption(const Window& w, Msg message) const {
+  if (w.proc && !w.default_text) return false;
+  for (HookId id : w.hooks) {
+    if (Selects(hooks_.at(id).messages, message)) return false;
+  }
+  return true;
+}
+
 bool SimWindowSystem::Alive(Hwnd window, std::uint64_t serial) const {
   const Window* w = windows_.Find(window);
   return w != nullptr && w->serial == serial;
@@ -245,6 +253,13 @@ bool SimWindowSystem::SetWindowPos(Hwnd window, int insert_after, int /*x*/, int
 LResult SimWindowSystem::SendMessage(Hwnd window, Msg message, WParam wparam, LParam lparam) {
   const Window* w = windows_.Find(window);
   if (w == nullptr) return 0;
+  // The robot reads texts far more often than it does anything else; most are captions.
+  if (message == kWmGetText && TextIsCaption(*w, message)) {
+    return CopyText(w->caption, reinterpret_cast<char*>(lparam), wparam);
+  }
+  if (message == kWmGetTextLength && TextIsCaption(*w, message)) {
+    return static_cast<LResult>(w->caption.size());
+  }
   const std::uint64_t serial = w->serial;
 
   if (!w->hooks.empty()) {
@@ -298,6 +313,35 @@ int SimWindowSystem::GetWindowText(Hwnd window, char* buffer, int max_count) {
                                       reinterpret_cast<LParam>(buffer)));
 }
 
+Hwnd SimWindowSystem::FindChildWithText(Hwnd parent, std::string_view text, Hwnd after) {
+  const Window* from = windows_.Find(after == kNoWindow ? parent : after);
+  if (from == nullptr) return kNoWindow;
+  // As GetWindow would step: nowhere from a window whose parent is gone.
+  if (after != kNoWindow && from->parent != kNoWindow && windows_.Find(from->parent) == nullptr) {
+    return kNoWindow;
+  }
+  Hwnd h = after == kNoWindow ? from->first_child : from->next;
+  while (h != kNoWindow) {
+    const Window* w = windows_.Find(h);
+    if (w == nullptr) return kNoWindow;
+    if (TextIsCaption(*w, kWmGetText)) {
+      if (w->caption == text) return h;
+      h = w->next;
+      continue;
+    }
+    // A procedure or hook answers, and may change the tree meanwhile: the next step is
+    // taken from where the tree stands then.
+    std::string buffer(text.size() + 2, '\0');
+    const int copied = GetWindowText(h, buffer.data(), static_cast<int>(buffer.size()));
+    if (copied >= 0 && static_cast<std::size_t>(copied) == text.size() &&
+        std::string_view(buffer.data(), text.size()) == text) {
+      return h;
+    }
+    h = GetWindow(h, kGwHwndNext);
+  }
+  return kNoWindow;
+}
+
 HookId SimWindowSystem::SetMessageHook(Hwnd target, std::vector<Msg> messages,
                                        MessageHookFn fn) {
   Window* w = windows_.Find(target);
@@ -333,6 +377,7 @@ Hwnd SimWindowSystem::CreateWindow(const WindowDescription& description) {
                         ? description.process
                         : parent->process;
   record->proc = description.proc;
+  record->default_text = description.default_text;
   const std::uint64_t serial = record->serial;
   const Hwnd window = windows_.Add(std::move(record));
   if (window == kNoWindow) return kNoWindow;

@@ -75,6 +75,9 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
   // WM_SETTEXT is copied now; other lParams travel as they are.
   bool PostMessage(Hwnd window, Msg message, WParam wparam, LParam lparam) override;
   int GetWindowText(Hwnd window, char* buffer, int max_count) override;
+  // Compares captions where it can, and sends WM_GETTEXT only to windows whose
+  // procedure or hooks might answer it.
+  Hwnd FindChildWithText(Hwnd parent, std::string_view text, Hwnd after = kNoWindow) override;
   Hmenu GetMenu(Hwnd window) override;
   Hmenu GetSubMenu(Hmenu menu, int position) override;
   int GetMenuItemCount(Hmenu menu) override;
@@ -146,6 +149,8 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
     ProcessId process = kNoProcess;
     bool destroying = false;
     WindowProc proc;  // empty: DefWindowProc
+    // Its text is its caption for anyone who asks: no procedure or hook answers it.
+    bool default_text = false;
     Hmenu menu = kNoMenu;
   };
   struct Menu {
@@ -169,6 +174,9 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
     Hwnd* last;
   };
 
+  // Whether the window's text may be read from its caption without a message: what its
+  // procedure and hooks would have answered.
+  bool TextIsCaption(const Window& w, Msg message) const;
   // True while `window` still names the window with `serial`.
   bool Alive(Hwnd window, std::uint64_t serial) const;
   // The list that holds `window`; null when its parent is gone.

@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WorkingFileTest : public ::testing::Test {
+// Each case runs with both ways of replacing a file.
+class WorkingFileTest : public ::testing::TestWithParam<Replacement> {
  protected:
   void SetUp() override {
     dir_ = test::ScratchDir("zorv-files-");
@@ -46,9 +47,9 @@ class WorkingFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(WorkingFileTest, ReplacesTheOldFileWholeAndReadsItBack) {
+TEST_P(WorkingFileTest, ReplacesTheOldFileWholeAndReadsItBack) {
   Write(dir_ / "zorv.tmp", "an old and longer list\r\n");
-  EXPECT_FALSE(ReplaceWorkingFile(dir_ / "zorv.tmp", "new\r\n").failed());
+  EXPECT_FALSE(ReplaceWorkingFile(dir_ / "zorv.tmp", "new\r\n", GetParam()).failed());
   EXPECT_EQ(Read(dir_ / "zorv.tmp"), "new\r\n");
   const FileBytes read = ReadWorkingFile(dir_ / "zorv.tmp");
   ASSERT_TRUE(read.bytes);
@@ -56,11 +57,23 @@ TEST_F(WorkingFileTest, ReplacesTheOldFileWholeAndReadsItBack) {
   ExpectOnly({"zorv.tmp"});
 }
 
-TEST_F(WorkingFileTest, LinkAtTheNameIsNeitherWrittenThroughNorRead) {
+// A reader that opened the old file goes on reading it whole; one that opens the name
+// afterwards reads the new one; the first write, with no old file, makes the file.
+TEST_P(WorkingFileTest, ReaderSeesTheOldFileOrTheNewOneWhole) {
+  ASSERT_FALSE(ReplaceWorkingFile(dir_ / "zorv1.tmp", "first", GetParam()).failed());
+  std::ifstream early(dir_ / "zorv1.tmp", std::ios::binary);
+  ASSERT_FALSE(ReplaceWorkingFile(dir_ / "zorv1.tmp", "second, longer", GetParam()).failed());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(early), std::istreambuf_iterator<char>()),
+            "first");
+  EXPECT_EQ(Read(dir_ / "zorv1.tmp"), "second, longer");
+  ExpectOnly({"zorv1.tmp"});
+}
+
+TEST_P(WorkingFileTest, LinkAtTheNameIsNeitherWrittenThroughNorRead) {
   Write(dir_ / "precious", "keep me");
   fs::create_symlink(dir_ / "precious", dir_ / "zorv.tmp");
 
-  const FileTrouble trouble = ReplaceWorkingFile(dir_ / "zorv.tmp", "list");
+  const FileTrouble trouble = ReplaceWorkingFile(dir_ / "zorv.tmp", "list", GetParam());
   EXPECT_NE(trouble.why.find("not a regular file"), std::string::npos) << trouble.why;
   EXPECT_FALSE(ReadWorkingFile(dir_ / "zorv.tmp").bytes);
   EXPECT_EQ(Read(dir_ / "precious"), "keep me");
@@ -69,16 +82,16 @@ TEST_F(WorkingFileTest, LinkAtTheNameIsNeitherWrittenThroughNorRead) {
 }
 
 // A reader-less FIFO blocks an ordinary open for good; these must come back at once.
-TEST_F(WorkingFileTest, FifoAtTheNameIsRefusedWithoutBlocking) {
+TEST_P(WorkingFileTest, FifoAtTheNameIsRefusedWithoutBlocking) {
   ASSERT_EQ(::mkfifo((dir_ / "zorv.tmp").c_str(), 0600), 0);
-  EXPECT_TRUE(ReplaceWorkingFile(dir_ / "zorv.tmp", "list").failed());
+  EXPECT_TRUE(ReplaceWorkingFile(dir_ / "zorv.tmp", "list", GetParam()).failed());
   const FileBytes read = ReadWorkingFile(dir_ / "zorv.tmp");
   EXPECT_FALSE(read.bytes);
   EXPECT_NE(read.trouble.why.find("not a regular file"), std::string::npos) << read.trouble.why;
   EXPECT_TRUE(fs::is_fifo(dir_ / "zorv.tmp"));
 }
 
-TEST_F(WorkingFileTest, WriteCutShortLeavesNoFileToPassForTheList) {
+TEST_P(WorkingFileTest, WriteCutShortLeavesNoFileToPassForTheList) {
   Write(dir_ / "zorv.tmp", "the previous list\r\n");
   // A file size limit makes the write stop part way, as a full disk does.
   struct rlimit saved {};
@@ -87,7 +100,8 @@ TEST_F(WorkingFileTest, WriteCutShortLeavesNoFileToPassForTheList) {
   small.rlim_cur = 4096;
   const sighandler_t old_handler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const FileTrouble trouble = ReplaceWorkingFile(dir_ / "zorv.tmp", std::string(10000, 'x'));
+  const FileTrouble trouble = ReplaceWorkingFile(dir_ / "zorv.tmp", std::string(10000, 'x'),
+                                                 GetParam());
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, old_handler);
 
@@ -95,11 +109,17 @@ TEST_F(WorkingFileTest, WriteCutShortLeavesNoFileToPassForTheList) {
   ExpectOnly({});
 }
 
-TEST_F(WorkingFileTest, FolderThatCannotHoldFilesIsToldWithItsCause) {
-  const FileTrouble trouble = ReplaceWorkingFile(dir_ / "missing" / "zorv1.tmp", "x");
+TEST_P(WorkingFileTest, FolderThatCannotHoldFilesIsToldWithItsCause) {
+  const FileTrouble trouble = ReplaceWorkingFile(dir_ / "missing" / "zorv1.tmp", "x", GetParam());
   EXPECT_NE(trouble.why.find("No such file or directory"), std::string::npos) << trouble.why;
   EXPECT_FALSE(ReadWorkingFile(dir_ / "missing" / "zorv1.tmp").bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replacements, WorkingFileTest,
+                         ::testing::Values(Replacement::kDurable, Replacement::kSwap),
+                         [](const ::testing::TestParamInfo<Replacement>& info) {
+                           return info.param == Replacement::kDurable ? "Durable" : "Swap";
+                         });
 
 }  // namespace
 }  // namespace zorv

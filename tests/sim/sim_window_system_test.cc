@@ -286,6 +286,43 @@ TEST_F(SimWindowSystemTest, GetWindowTextAsksTheProcedure) {
   EXPECT_STREQ(buffer, "Subj");
 }
 
+// A window whose procedure leaves its text to the default is answered from its caption;
+// one whose procedure or hook might answer is asked, in reads and in searches alike.
+TEST_F(SimWindowSystemTest, TextReadsAskWhoeverMayAnswer) {
+  const Hwnd parent = Make("Parent", "");
+  int asked = 0;
+  const auto answering = [this, &asked](Hwnd h, Msg m, WParam w, LParam l) -> LResult {
+    if (m != kWmGetText) return windows_.DefWindowProc(h, m, w, l);
+    ++asked;
+    return static_cast<LResult>(std::strlen(std::strncpy(reinterpret_cast<char*>(l), "OK", w)));
+  };
+  const auto make = [&](const char* caption, bool default_text) {
+    WindowDescription description;
+    description.class_name = "Child";
+    description.caption = caption;
+    description.parent = parent;
+    description.proc = answering;
+    description.default_text = default_text;
+    return windows_.CreateWindow(description);
+  };
+  const Hwnd promised = make("Cancel", true);  // a promise the procedure breaks: not asked
+  const Hwnd custom = make("Cancel", false);
+  EXPECT_EQ(windows_.FindChildWithText(parent, "OK"), custom);
+  EXPECT_EQ(asked, 1);
+  char buffer[16];
+  EXPECT_EQ(windows_.GetWindowText(promised, buffer, sizeof buffer), 6);
+  EXPECT_STREQ(buffer, "Cancel");
+  EXPECT_EQ(asked, 1);
+
+  std::vector<Msg> seen;
+  windows_.SetMessageHook(promised, {kWmGetTextLength, kWmGetText},
+                          [&seen](Hwnd, Msg m, WParam, LParam) { seen.push_back(m); });
+  EXPECT_EQ(windows_.FindChildWithText(parent, "OK"), promised);
+  EXPECT_EQ(windows_.SendMessage(promised, kWmGetTextLength, 0, 0), 6);
+  EXPECT_THAT(seen, ElementsAre(kWmGetText, kWmGetTextLength));
+  EXPECT_EQ(asked, 2);
+}
+
 TEST_F(SimWindowSystemTest, MessagesToZeroOrStaleWindowsDoNothing) {
   const Hwnd stale = Stale();
   char buffer[8] = "keep";

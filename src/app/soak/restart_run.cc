@@ -22,6 +22,7 @@ SeedResult RunRestartSeed(std::uint64_t seed, double duration, const std::filesy
   if (!scenario) return result;
 
   Settings settings;
+  settings.durable_working_files = false;
   settings.data_dir = scratch.string();
   EventLoop loop(ClockKind::kVirtual, settings);
   sim::SimWorld world(std::move(*scenario), loop, settings.private_room_link_prefix);

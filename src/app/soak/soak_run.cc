@@ -367,6 +367,7 @@ SeedResult RunSeed(std::uint64_t seed, double duration, const std::filesystem::p
   if (!plan.data_dir_unwritable) MakeHostileFile(plan, scratch);
 
   Settings settings;
+  settings.durable_working_files = false;
   settings.data_dir = DataDirFor(plan, scratch);
   EventLoop loop(ClockKind::kVirtual, settings);
   HeadlessFrontEnd front_end;

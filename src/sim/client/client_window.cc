@@ -12,6 +12,8 @@ bool ClientWindow::CreateSelf(std::string_view class_name, std::string caption, 
   description.caption = std::move(caption);
   description.parent = parent;
   description.process = ctx_.process;
+  // The client's windows keep their text as the window's caption.
+  description.default_text = true;
   description.proc = [weak = weak_from_this(), host = &ctx_.host](Hwnd window, Msg message, WParam wparam,
                                                            LParam lparam) -> LResult {
     const std::shared_ptr<ClientWindow> self = weak.lock();

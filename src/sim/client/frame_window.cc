@@ -7,6 +7,7 @@ bool FrameWindow::Build() {
   WindowDescription mdi;
   mdi.class_name = "MDIClient";
   mdi.parent = hwnd();
+  mdi.default_text = true;
   mdi.proc = [host = &ctx_.host](Hwnd window, Msg message, WParam wparam,
                                  LParam lparam) -> LResult {
     if (message == kWmClose) return 0;  // it goes with the frame

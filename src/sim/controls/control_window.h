@@ -35,6 +35,8 @@ std::shared_ptr<Control> CreateControlWindow(WindowHost& host, WindowDescription
       delete gone;
     }
   });
+  // Controls keep their text as the window's caption.
+  description.default_text = true;
   description.proc = [life, host_ptr = &host](Hwnd window, Msg message, WParam wparam,
                                               LParam lparam) -> LResult {
     // A copy, not a lock: the life stays even should a host drop this procedure meanwhile.
