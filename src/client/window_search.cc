@@ -34,12 +34,27 @@ Hwnd SearchDescendants(WindowSystem& windows, Hwnd parent, const Match& match) {
   return kNoWindow;
 }
 
+// The window after `window` in the same order as SearchDescendants, without a stack: its
+// first child, else its next sibling, else the next sibling of the nearest ancestor below
+// `parent` that has one. For a match that sends no message, so the tree stands still.
+Hwnd NextDescendant(WindowSystem& windows, Hwnd parent, Hwnd window) {
+  if (const Hwnd child = windows.GetWindow(window, kGwChild); child != kNoWindow) return child;
+  for (Hwnd w = window; w != parent && w != kNoWindow; w = windows.GetParent(w)) {
+    if (const Hwnd next = windows.GetWindow(w, kGwHwndNext); next != kNoWindow) return next;
+  }
+  return kNoWindow;
+}
+
 }  // namespace
 
 Hwnd findchildbyclass(WindowSystem& windows, Hwnd parent, std::string_view class_name) {
-  return SearchDescendants(windows, parent, [&](Hwnd w) {
-    return EqualsIgnoreCase(windows.GetClassName(w), class_name);
-  });
+  // Called on every housekeeping and serving tick: it allocates nothing.
+  if (parent == kNoWindow) return kNoWindow;
+  for (Hwnd w = windows.GetWindow(parent, kGwChild); w != kNoWindow;
+       w = NextDescendant(windows, parent, w)) {
+    if (EqualsIgnoreCase(windows.GetClassName(w), class_name)) return w;
+  }
+  return kNoWindow;
 }
 
 Hwnd findchildbytitle(WindowSystem& windows, Hwnd parent, std::string_view title) {

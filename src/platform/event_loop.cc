@@ -130,8 +130,7 @@ void EventLoop::DestroyTimer(TimerId id) {
     t->alive = false;
     t->enabled = false;
     t->due = kNever;
-    // The handler may be the one running; it stays alive in the caller's copy.
-    t->handler = nullptr;
+    SetHandler(*t, nullptr);
   }
 }
 
@@ -151,10 +150,12 @@ void EventLoop::SetTimerInterval(TimerId id, Duration interval) {
 }
 
 void EventLoop::ListEnabled(TimerId id, bool enabled) {
-  const auto at = std::lower_bound(enabled_timers_.begin(), enabled_timers_.end(), id);
+  const auto at = std::lower_bound(enabled_timers_.begin(), enabled_timers_.end(), id,
+                                   [](const EnabledTimer& t, TimerId i) { return t.id < i; });
   if (enabled) {
-    enabled_timers_.insert(at, id);
-  } else if (at != enabled_timers_.end() && *at == id) {
+    // The deque keeps each state where it is for the life of the loop.
+    enabled_timers_.insert(at, EnabledTimer{id, &timers_[id - 1]});
+  } else if (at != enabled_timers_.end() && at->id == id) {
     enabled_timers_.erase(at);
   }
 }
@@ -167,8 +168,18 @@ void EventLoop::SetTimerEnabled(TimerId id, bool enabled) {
   Reschedule(*t, Now());
 }
 
+void EventLoop::SetHandler(TimerState& t, std::function<void()> handler) {
+  // The running handler is not destroyed under its own feet: it is replaced once it returns.
+  if (t.running) {
+    t.replacement = std::move(handler);
+    t.replaced = true;
+  } else {
+    t.handler = std::move(handler);
+  }
+}
+
 void EventLoop::SetTimerHandler(TimerId id, std::function<void()> handler) {
-  if (TimerState* t = FindTimer(id)) t->handler = std::move(handler);
+  if (TimerState* t = FindTimer(id)) SetHandler(*t, std::move(handler));
 }
 
 bool EventLoop::IsTimerEnabled(TimerId id) const {
@@ -190,15 +201,21 @@ void EventLoop::FireTimer(TimerId id) {
   // interval or disables the timer has the last word.
   Reschedule(t, fired_at);
   ++events_run_;
-  std::function<void()> handler = t.handler;  // the handler may replace itself
   {
     // A handler left by an exception (a robot torn down mid-work) is not running either.
     struct NotRunningAfter {
-      std::deque<TimerState>& timers;
-      TimerId id;
-      ~NotRunningAfter() { timers[id - 1].running = false; }
-    } not_running_after{timers_, id};
-    if (handler) handler();
+      TimerState& timer;
+      ~NotRunningAfter() {
+        timer.running = false;
+        if (timer.replaced) {
+          timer.handler = std::move(timer.replacement);
+          timer.replacement = nullptr;
+          timer.replaced = false;
+        }
+      }
+    } not_running_after{t};
+    // The deque keeps the state, and so the handler, where it is while it runs.
+    if (t.handler) t.handler();
   }
   TimerState& after = timers_[id - 1];
   // Ticks missed while the handler ran are coalesced into one, due now.
@@ -240,12 +257,12 @@ void EventLoop::Yield() {
     // The earliest due timer that has not fired in this yield and is not running.
     TimerId timer = 0;
     TimePoint timer_when = kNever;
-    for (const TimerId id : enabled_timers_) {
-      const TimerState& t = timers_[id - 1];
+    for (const EnabledTimer& enabled : enabled_timers_) {
+      const TimerState& t = *enabled.state;
       if (t.running || t.due > now || t.fired_in_yield == serial) continue;
       if (t.due < timer_when) {
         timer_when = t.due;
-        timer = id;
+        timer = enabled.id;
       }
     }
     if (task_when == kNever && timer == 0) return;
@@ -267,8 +284,8 @@ TimePoint EventLoop::NextDue() const {
   TimePoint next = kNever;
   // Cancelled tasks at the top only make the loop look early, which is harmless.
   if (!task_heap_.empty()) next = task_heap_.front().when;
-  for (const TimerId id : enabled_timers_) {
-    const TimerState& t = timers_[id - 1];
+  for (const EnabledTimer& enabled : enabled_timers_) {
+    const TimerState& t = *enabled.state;
     if (!t.running) next = std::min(next, t.due);
   }
   return next;

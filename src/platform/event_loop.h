@@ -130,6 +130,10 @@ class EventLoop {
   };
   struct TimerState {
     std::function<void()> handler;
+    // A handler given (or taken away) while the handler runs: it takes the place of the
+    // running one when that returns.
+    std::function<void()> replacement;
+    bool replaced = false;
     Duration interval{0};
     TimePoint due = kNever;
     bool enabled = false;
@@ -139,6 +143,7 @@ class EventLoop {
   };
 
   Duration EffectiveInterval(const TimerState& t) const;
+  void SetHandler(TimerState& t, std::function<void()> handler);
   void Reschedule(TimerState& t, TimePoint from);
   TimePoint NextDue() const;
   // Lets time move to `t`: jumps in virtual time, sleeps in system time.
@@ -171,8 +176,12 @@ class EventLoop {
 
   std::deque<TimerState> timers_;  // TimerId = index + 1; a deque keeps references stable
   // The enabled timers, in id order (a tie goes to the lowest id): most timers of a
-  // program are off at any time, and every yield looks at these.
-  std::vector<TimerId> enabled_timers_;
+  // program are off at any time, and every yield looks at these, straight at their state.
+  struct EnabledTimer {
+    TimerId id;
+    TimerState* state;
+  };
+  std::vector<EnabledTimer> enabled_timers_;
   std::uint64_t yield_serial_ = 0;
   std::uint64_t events_run_ = 0;
   bool quitting_ = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace zorv {
 namespace {
@@ -72,17 +73,27 @@ constexpr ByteMap kLower = TableOf(LowerOf);
 
 }  // namespace
 
+std::size_t FirstNonAscii(std::string_view text, std::size_t from) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (word & kHighBits) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
 std::string Cp1252ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
   // ASCII stands as it is: copied a run at a time.
   std::size_t plain = 0;
-  for (std::size_t i = 0; i < cp1252.size(); ++i) {
-    const auto b = static_cast<unsigned char>(cp1252[i]);
-    if (b < 0x80) continue;
+  for (std::size_t i = FirstNonAscii(cp1252); i < cp1252.size(); i = FirstNonAscii(cp1252, i)) {
     out.append(cp1252.data() + plain, i - plain);
-    AppendUtf8(out, CodePoint(b));
-    plain = i + 1;
+    AppendUtf8(out, CodePoint(static_cast<unsigned char>(cp1252[i])));
+    plain = ++i;
   }
   out.append(cp1252.data() + plain, cp1252.size() - plain);
   return out;

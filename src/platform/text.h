@@ -31,6 +31,10 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix);
 bool ContainsIgnoreCase(std::string_view s, std::string_view part);
 
+// Where the first byte of `text` at or after `from` that is not ASCII stands (its size when
+// there is none). Eight bytes at a time: long texts are mostly ASCII.
+std::size_t FirstNonAscii(std::string_view text, std::size_t from = 0);
+
 // `text` without the blanks at its end (the platform's RTrim).
 std::string TrimTrailingBlanks(std::string_view text);
 

@@ -68,6 +68,9 @@ struct Engine {
   // The window tree's serial when the housekeeping tick last found no profile window to
   // close: while it stays, the tick need not look again.
   std::uint64_t no_profile_window_at = 0;
+  // The minute of the day the status clock shows (-1: none yet); the tick makes the clock's
+  // text again only when the minute moves.
+  int clock_minute_shown = -1;
 
   // The extras the operator switched on, and whose turn it is under the fair queue.
   RobotExtras extras{};

@@ -67,11 +67,16 @@ std::int64_t StreamLength(std::istream& file) {
 
 MailPart ReadMailPart(std::istream& file, std::int64_t position) {
   const std::int64_t length = StreamLength(file);
-  std::string read(kPartLimit, '\0');
+  // No more room than the file has left: most parts are far shorter than the limit.
+  const std::size_t room =
+      position >= 1 && position <= length
+          ? static_cast<std::size_t>(std::min<std::int64_t>(kPartLimit, length - position + 1))
+          : 0;
+  std::string read(room, '\0');
   std::streamsize got = 0;
-  if (position >= 1 && position <= length) {
+  if (room > 0) {
     file.seekg(static_cast<std::streamoff>(position - 1));
-    file.read(read.data(), static_cast<std::streamsize>(kPartLimit));
+    file.read(read.data(), static_cast<std::streamsize>(room));
     got = file.gcount();
     file.clear();
   }

@@ -114,8 +114,11 @@ void HousekeepingTick(Engine& engine) {
     }
   }
 
-  const int seconds = SecondsOfDay(desk);
-  engine.status.Label8.caption = FormatClock(seconds / 3600, seconds / 60 % 60);
+  const int minute = SecondsOfDay(desk) / 60;
+  if (minute != engine.clock_minute_shown) {
+    engine.status.Label8.caption = FormatClock(minute / 60, minute % 60);
+    engine.clock_minute_shown = minute;
+  }
 }
 
 std::string FormatClock(int hour, int minute) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -42,12 +44,8 @@ constexpr FieldOrder kFieldOrders[] = {
 // Whether `text` is well-formed UTF-8: no overlong forms, no surrogates, nothing past
 // U+10FFFF, no sequence cut short.
 bool IsUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
+  for (std::size_t i = FirstNonAscii(text); i < text.size(); i = FirstNonAscii(text, i)) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
     std::size_t length = 0;
     unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
     if (c >= 0xC2 && c <= 0xDF) {
@@ -74,6 +72,26 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+// How many bytes from `from` on need no escape in a JSON string (none below 0x20, no quote,
+// no backslash). Eight bytes at a time, by the usual tests for a byte below a bound and for
+// a byte equal to one.
+std::size_t PlainRun(std::string_view text, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighBits = 0x8080808080808080u;
+  const auto has_zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; };
+  std::size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    const std::uint64_t below_blank = (word - kOnes * 0x20) & ~word & kHighBits;
+    if (below_blank | has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\'))) break;
+  }
+  for (; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x20 || b == '"' || b == '\\') break;
+  }
+  return i - from;
+}
+
 // Appends `text` as a JSON string, byte for byte as the serializer writes it (control
 // characters escaped, the rest as it stands), for well-formed UTF-8: the serializer decodes
 // every byte, which costs most in long mail bodies. False, and nothing appended, for text
@@ -82,9 +100,8 @@ bool AppendUtf8String(std::string_view text, std::string& out) {
   if (!IsUtf8(text)) return false;
   out += '"';
   std::size_t plain = 0;  // where the bytes that need no escape begin
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = PlainRun(text, 0); i < text.size(); i += 1 + PlainRun(text, i + 1)) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (b >= 0x20 && b != '"' && b != '\\') continue;
     out.append(text.data() + plain, i - plain);
     plain = i + 1;
     constexpr std::string_view kEscapes[][2] = {{"\"", "\\\""}, {"\\", "\\\\"}, {"\b", "\\b"},
