@@ -117,8 +117,8 @@ TEST_P(WorkingFileTest, FolderThatCannotHoldFilesIsToldWithItsCause) {
 
 INSTANTIATE_TEST_SUITE_P(Replacements, WorkingFileTest,
                          ::testing::Values(Replacement::kDurable, Replacement::kSwap),
-                         [](const ::testing::TestParamInfo<Replacement>& info) {
-                           return info.param == Replacement::kDurable ? "Durable" : "Swap";
+                         [](const ::testing::TestParamInfo<Replacement>& param) {
+                           return param.param == Replacement::kDurable ? "Durable" : "Swap";
                          });
 
 }  // namespace
