@@ -17,6 +17,14 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A record of `type`, its fields to be put straight in: a brace list of pairs would make an
+// array of each pair first, and copy every value from the list.
+Json NewRecord(const char* type) {
+  Json event(Json::value_t::object);
+  event["type"] = type;
+  return event;
+}
+
 Json Utf8List(const std::vector<std::string>& cp1252) {
   Json list = Json::array();
   for (const std::string& s : cp1252) list.push_back(Cp1252ToUtf8(s));
@@ -123,19 +131,51 @@ bool AppendUtf8String(std::string_view text, std::string& out) {
   return true;
 }
 
+// Writes `value` where `out` ends as the serializer does (compact, broken UTF-8 replaced).
+// Strings, lists of them, truth values and times are written by hand: they are nearly
+// every value there is, and a serializer is made only for the rest.
+void DumpValue(const Json& value, std::string& out) {
+  switch (value.type()) {
+    case Json::value_t::string:
+      if (AppendUtf8String(value.get_ref<const std::string&>(), out)) return;
+      break;
+    case Json::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case Json::value_t::number_float: {
+      const double x = value.get<double>();
+      if (!std::isfinite(x)) {
+        out += "null";
+        return;
+      }
+      // The serializer's own shortest form.
+      std::array<char, 64> digits;
+      const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), x);
+      out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+      return;
+    }
+    case Json::value_t::array: {
+      out += '[';
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) out += ',';
+        DumpValue(value[i], out);
+      }
+      out += ']';
+      return;
+    }
+    default:
+      break;
+  }
+  nlohmann::detail::serializer<Json> serializer(
+      nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+      Json::error_handler_t::replace);
+  serializer.dump(value, false, false, 0);
+}
+
 // Writes `event` as one JSON object: "t" and "type" first, then its type's fields in their
 // order, then any others in alphabetical order (the order of the object's own keys). Each
 // value is dumped where it stands, so no ordered copy of the record is made.
 void WriteOrdered(const Json& event, std::string& out) {
-  // One serializer for the record, writing where `out` ends: what Json::dump does for
-  // each value, without a serializer and a string made per value.
-  nlohmann::detail::serializer<Json> serializer(
-      nlohmann::detail::output_adapter<char, std::string>(out), ' ',
-      Json::error_handler_t::replace);
-  const auto dump = [&serializer, &out](const Json& value) {
-    if (value.is_string() && AppendUtf8String(value.get_ref<const std::string&>(), out)) return;
-    serializer.dump(value, false, false, 0);
-  };
   const auto key = [&out](std::string_view name) {
     out += '"';
     out += name;
@@ -144,13 +184,14 @@ void WriteOrdered(const Json& event, std::string& out) {
   out += '{';
   key("t");
   const auto t = event.find("t");
-  dump(t != event.end() ? *t : Json(0.0));
+  DumpValue(t != event.end() ? *t : Json(0.0), out);
   out += ',';
   key("type");
   const auto type_it = event.find("type");
-  const std::string type =
-      type_it != event.end() && type_it->is_string() ? type_it->get<std::string>() : "";
-  dump(Json(type));
+  const std::string_view type = type_it != event.end() && type_it->is_string()
+                                    ? std::string_view(type_it->get_ref<const std::string&>())
+                                    : std::string_view();
+  DumpValue(Json(type), out);
   const FieldOrder* order = nullptr;
   for (const FieldOrder& candidate : kFieldOrders) {
     if (candidate.type == type) order = &candidate;
@@ -163,6 +204,7 @@ void WriteOrdered(const Json& event, std::string& out) {
     }
     return false;
   };
+  std::size_t written = 2;  // "t" and "type", when the record has them
   if (order != nullptr) {
     for (std::string_view field : order->fields) {
       if (field.empty()) break;
@@ -170,15 +212,19 @@ void WriteOrdered(const Json& event, std::string& out) {
       if (it == event.end()) continue;
       out += ',';
       key(field);
-      dump(*it);
+      DumpValue(*it, out);
+      ++written;
     }
   }
-  for (const auto& [name, value] : event.items()) {
-    if (name == "t" || name == "type" || ordered(name)) continue;
-    out += ',';
-    dump(Json(name));
-    out += ':';
-    dump(value);
+  // The keys left over, when there are any: a record of a known type seldom has them.
+  if (written < event.size() + (t == event.end()) + (type_it == event.end())) {
+    for (const auto& [name, value] : event.items()) {
+      if (name == "t" || name == "type" || ordered(name)) continue;
+      out += ',';
+      DumpValue(Json(name), out);
+      out += ':';
+      DumpValue(value, out);
+    }
   }
   out += '}';
 }
@@ -301,7 +347,13 @@ void EventRecorder::Add(Json event) {
   const double t = std::round(now_() * 1000.0) / 1000.0;
   event["t"] = t;
   Record made{t, std::move(event)};
-  if (stream_ != nullptr) WriteJsonLine(made, *stream_);
+  if (stream_ != nullptr) {
+    // One line buffer for the run: most records fit in what the longest before them took.
+    line_.clear();
+    WriteOrdered(made.event, line_);
+    line_ += '\n';
+    stream_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
+  }
   if (!keep_records_) {
     if (on_record_) on_record_(made);
     if (watcher_) watcher_(made);
@@ -313,51 +365,59 @@ void EventRecorder::Add(Json event) {
 }
 
 void EventRecorder::RoomLine(const std::string& who, const std::string& text) {
-  Add({{"type", "room"}, {"who", Cp1252ToUtf8(who)}, {"text", Cp1252ToUtf8(text)}});
+  Json event = NewRecord("room");
+  event["who"] = Cp1252ToUtf8(who);
+  event["text"] = Cp1252ToUtf8(text);
+  Add(std::move(event));
 }
 
 void EventRecorder::MailAccepted(const std::string& from, const std::vector<std::string>& to,
                                  const std::string& subject, const std::string& body,
                                  const std::string& via,
                                  const std::optional<std::string>& forwarded) {
-  Json event = {{"type", "mail"},
-                {"from", Cp1252ToUtf8(from)},
-                {"to", Utf8List(to)},
-                {"subject", Cp1252ToUtf8(subject)},
-                {"body", Cp1252ToUtf8(body)},
-                {"via", via}};
+  Json event = NewRecord("mail");
+  event["from"] = Cp1252ToUtf8(from);
+  event["to"] = Utf8List(to);
+  event["subject"] = Cp1252ToUtf8(subject);
+  event["body"] = Cp1252ToUtf8(body);
+  event["via"] = via;
   if (forwarded) event["forwarded"] = Cp1252ToUtf8(*forwarded);
   Add(std::move(event));
 }
 
 void EventRecorder::MailRefused(const std::string& from, const std::vector<std::string>& to,
                                 const std::string& subject, const std::string& reason) {
-  Add({{"type", "mail_refused"},
-       {"from", Cp1252ToUtf8(from)},
-       {"to", Utf8List(to)},
-       {"subject", Cp1252ToUtf8(subject)},
-       {"reason", reason}});
+  Json event = NewRecord("mail_refused");
+  event["from"] = Cp1252ToUtf8(from);
+  event["to"] = Utf8List(to);
+  event["subject"] = Cp1252ToUtf8(subject);
+  event["reason"] = reason;
+  Add(std::move(event));
 }
 
 void EventRecorder::InstantMessage(const std::string& from, const std::string& to,
                                    const std::string& text, bool delivered) {
-  Add({{"type", "im"},
-       {"from", Cp1252ToUtf8(from)},
-       {"to", Cp1252ToUtf8(to)},
-       {"text", Cp1252ToUtf8(text)},
-       {"delivered", delivered}});
+  Json event = NewRecord("im");
+  event["from"] = Cp1252ToUtf8(from);
+  event["to"] = Cp1252ToUtf8(to);
+  event["text"] = Cp1252ToUtf8(text);
+  event["delivered"] = delivered;
+  Add(std::move(event));
 }
 
 void EventRecorder::MessageBox(const std::string& title, const std::string& text,
                                const std::string& icon) {
-  Add({{"type", "msgbox"},
-       {"title", Cp1252ToUtf8(title)},
-       {"text", Cp1252ToUtf8(text)},
-       {"icon", icon}});
+  Json event = NewRecord("msgbox");
+  event["title"] = Cp1252ToUtf8(title);
+  event["text"] = Cp1252ToUtf8(text);
+  event["icon"] = icon;
+  Add(std::move(event));
 }
 
 void EventRecorder::Sound(const std::string& file) {
-  Add({{"type", "sound"}, {"file", Cp1252ToUtf8(file)}});
+  Json event = NewRecord("sound");
+  event["file"] = Cp1252ToUtf8(file);
+  Add(std::move(event));
 }
 
 void EventRecorder::OperatorAction(const std::string& action, const std::string& target,
@@ -372,10 +432,16 @@ void EventRecorder::OperatorAction(const std::string& action, const std::string&
 }
 
 void EventRecorder::Note(const std::string& text) {
-  Add({{"type", "note"}, {"text", Cp1252ToUtf8(text)}});
+  Json event = NewRecord("note");
+  event["text"] = Cp1252ToUtf8(text);
+  Add(std::move(event));
 }
 
-void EventRecorder::End(const std::string& reason) { Add({{"type", "end"}, {"reason", reason}}); }
+void EventRecorder::End(const std::string& reason) {
+  Json event = NewRecord("end");
+  event["reason"] = reason;
+  Add(std::move(event));
+}
 
 std::vector<nlohmann::json> EventRecorder::OfType(const std::string& type) const {
   std::vector<Json> out;

@@ -74,6 +74,7 @@ class EventRecorder {
   bool keep_records_ = true;
   bool ended_ = false;
   std::ostream* stream_ = nullptr;
+  std::string line_;  // the record being written to the stream
   std::function<void(const Record&)> on_record_;
   std::function<void(const Record&)> watcher_;
 };

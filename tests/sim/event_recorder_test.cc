@@ -264,7 +264,14 @@ TEST(EventRecorderJsonTest, TextsAreWrittenAsTheJsonLibraryWritesThem) {
       "cut short \xE2\x80",
       std::string(5000, 'x') + "\n" + std::string(5000, 'y'),  // a long body
   };
-  for (const std::string& text : texts) {
+  // Whatever needs an escape, or is not ASCII, at every place of a word and across words.
+  std::vector<std::string> placed = texts;
+  for (const std::string mark : {"\"", "\\", "\x1f", "\x7f", "\xC3\xA9", "\xE2\x80", "\xFF"}) {
+    for (std::size_t at = 0; at <= 17; ++at) {
+      placed.push_back(std::string(at, 'a') + mark + std::string(17 - at, 'b'));
+    }
+  }
+  for (const std::string& text : placed) {
     SCOPED_TRACE(text.substr(0, 40));
     EventRecorder::Record record{1.5, {{"t", 1.5}, {"type", "note"}, {"text", text}}};
     std::ostringstream line;
@@ -272,6 +279,28 @@ TEST(EventRecorderJsonTest, TextsAreWrittenAsTheJsonLibraryWritesThem) {
     EXPECT_EQ(line.str(), "{\"t\":1.5,\"type\":\"note\",\"text\":" +
                               Json(text).dump(-1, ' ', false, Json::error_handler_t::replace) +
                               "}\n");
+  }
+}
+
+// Times, truth values, lists and whatever else a record holds are written as the library
+// writes them too.
+TEST(EventRecorderJsonTest, ValuesAreWrittenAsTheJsonLibraryWritesThem) {
+  const std::vector<Json> values = {
+      0.0,   2.0,   0.001, 0.1 + 0.2, 36000.123, 1e20, 1e-7, -0.0, 123456789.125,
+      true,  false, Json::array(), Json::array({"Member00", "Caf\xC3\xA9", "bad \xFF"}),
+      42,    -7,    nullptr, Json::object({{"b", 1}, {"a", "x"}}),
+  };
+  const auto dump = [](const Json& v) {
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
+  for (const Json& value : values) {
+    SCOPED_TRACE(dump(value));
+    const Json t = value.is_number_float() ? value : Json(1.5);
+    EventRecorder::Record record{1.5, {{"t", t}, {"type", "mail"}, {"to", value}, {"zz", value}}};
+    std::ostringstream line;
+    EventRecorder::WriteJsonLine(record, line);
+    EXPECT_EQ(line.str(), "{\"t\":" + dump(t) + ",\"type\":\"mail\",\"to\":" + dump(value) +
+                              ",\"zz\":" + dump(value) + "}\n");
   }
 }
 
