@@ -66,12 +66,11 @@ int SimWindowSystem::CopyText(std::string_view text, char* buffer, std::size_t m
 
 SimWindowSystem::~SimWindowSystem() = default;
 
-bool SimWindowSystem::TextIsCaption(const Window& w, Msg message) const {
-  if (w.proc && !w.default_text) return false;
+bool SimWindowSystem::HookSelects(const Window& w, Msg message) const {
   for (HookId id : w.hooks) {
-    if (Selects(hooks_.at(id).messages, message)) return false;
+    if (Selects(hooks_.at(id).messages, message)) return true;
   }
-  return true;
+  return false;
 }
 
 bool SimWindowSystem::Alive(Hwnd window, std::uint64_t serial) const {
@@ -440,7 +439,12 @@ LResult SimWindowSystem::DefWindowProc(Hwnd window, Msg message, WParam wparam, 
   if (w == nullptr) return 0;
   switch (message) {
     case kWmSetText:
-      w->caption = TextAt(lparam);
+      // In place: a window whose text is set again and again keeps its buffer.
+      if (lparam == 0) {
+        w->caption.clear();
+      } else {
+        w->caption.assign(reinterpret_cast<const char*>(lparam));
+      }
       ++tree_serial_;
       return 1;
     case kWmGetText:

@@ -176,7 +176,10 @@ class SimWindowSystem : public WindowSystem, public WindowHost {
 
   // Whether the window's text may be read from its caption without a message: what its
   // procedure and hooks would have answered.
-  bool TextIsCaption(const Window& w, Msg message) const;
+  bool TextIsCaption(const Window& w, Msg message) const {
+    return (!w.proc || w.default_text) && (w.hooks.empty() || !HookSelects(w, message));
+  }
+  bool HookSelects(const Window& w, Msg message) const;
   // True while `window` still names the window with `serial`.
   bool Alive(Hwnd window, std::uint64_t serial) const;
   // The list that holds `window`; null when its parent is gone.
