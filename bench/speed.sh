@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Speed of `zorv simulate` measured from outside: a busy room of ten virtual hours (26
 # members, a request every 5 s, in turn a send, a list and a search), the event stream
-# written, the working files in a fresh temporary folder (the default). Prints each run's
+# written, the working files in a folder of OUT_DIR's. Prints each run's
 # wall and CPU time and times real time (by the wall clock and by CPU time, which a shared
 # machine disturbs less), then the best and the median.
 #   bash bench/speed.sh [ZORV_BINARY] [RUNS] [OUT_DIR]
@@ -35,7 +35,7 @@ mkdir -p "$out"
 
 for i in $(seq 1 "$runs"); do
   /usr/bin/time -f '%e %U %S %M' -o "$out/time.txt" \
-    "$zorv" simulate "$out/busy.toml" --events "$out/busy.jsonl" --quiet \
+    "$zorv" simulate "$out/busy.toml" --data-dir "$out/data" --events "$out/busy.jsonl" --quiet \
     > /dev/null
   read -r wall user sys rss < "$out/time.txt"
   cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')
