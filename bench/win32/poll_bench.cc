@@ -16,6 +16,7 @@
 #include "client/client_menus.h"
 #include "client/desktop.h"
 #include "client/mail_windows.h"
+#include "client/tree_look.h"
 #include "client/window_locator.h"
 #include "forms/headless_front_end.h"
 #include "platform/event_loop.h"
@@ -52,20 +53,27 @@ struct Figure {
   std::string what;
   double median_ms = 0;
   double p90_ms = 0;
+  double sends = 0;     // messages sent to the client per run
+  double requests = 0;  // of them, requests to the hook library
 };
 
-Figure Measure(const std::string& what, int repetitions, const std::function<void()>& run) {
+Figure Measure(const std::string& what, int repetitions, const std::function<void()>& run,
+               const win32::Win32WindowSystem& windows) {
   using Clock = std::chrono::steady_clock;
   for (int i = 0; i < 5; ++i) run();
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(repetitions));
+  const std::uint64_t sends = windows.sends_across();
+  const std::uint64_t requests = windows.hook_requests();
   for (int i = 0; i < repetitions; ++i) {
     const auto start = Clock::now();
     run();
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   std::sort(ms.begin(), ms.end());
-  return {what, ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)]};
+  return {what, ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)],
+          static_cast<double>(windows.sends_across() - sends) / repetitions,
+          static_cast<double>(windows.hook_requests() - requests) / repetitions};
 }
 
 int Run(int repetitions) {
@@ -89,29 +97,40 @@ int Run(int repetitions) {
   const Hmenu file = windows.GetSubMenu(bar, 0);
   std::vector<Figure> figures;
   figures.push_back(Measure("one round trip (WM_GETTEXTLENGTH)", repetitions,
-                            [&] { windows.SendMessage(frame, kWmGetTextLength, 0, 0); }));
+                            [&] { windows.SendMessage(frame, kWmGetTextLength, 0, 0); }, windows));
   figures.push_back(Measure("one caption read through the hook", repetitions, [&] {
     char buffer[64];
     windows.GetMenuString(file, 8, buffer, sizeof buffer, kMfByPosition);
-  }));
+  }, windows));
   figures.push_back(Measure("the window tree's serial", repetitions,
-                            [&] { windows.TreeSerial(); }));
+                            [&] { windows.TreeSerial(); }, windows));
   figures.push_back(Measure("the menu serial (fingerprint)", repetitions,
-                            [&] { windows.MenuSerial(frame); }));
+                            [&] { windows.MenuSerial(frame); }, windows));
   figures.push_back(Measure("the whole menu bar read at once", repetitions,
-                            [&] { windows.ReadMenuBar(frame); }));
+                            [&] { windows.ReadMenuBar(frame); }, windows));
   figures.push_back(Measure("\"Stop Incoming Text\" found a caption read at a time", repetitions,
-                            [&] { WalkItemByItem(desk, "Stop Incoming Text", "&File"); }));
+                            [&] { WalkItemByItem(desk, "Stop Incoming Text", "&File"); }, windows));
   figures.push_back(Measure("RunMenuCommand \"Stop Incoming Text\"", repetitions,
-                            [&] { StopIncomingText(desk); }));
+                            [&] { StopIncomingText(desk); }, windows));
   figures.push_back(Measure("a wait-for-mail poll, its menu read a caption at a time", repetitions, [&] {
     windows.SendMessage(frame, kWmCommand, WalkItemByItem(desk, "Stop Incoming Text", "&File"), 0);
     FindOpenMail(desk, "No such mail");
-  }));
+  }, windows));
+  figures.push_back(Measure("the look for the mail in every document", repetitions,
+                            [&] { FindOpenMail(desk, "No such mail"); }, windows));
   figures.push_back(Measure("a wait-for-mail poll (command + look for the mail)", repetitions, [&] {
     StopIncomingText(desk);
     FindOpenMail(desk, "No such mail");
-  }));
+  }, windows));
+  // As the robot polls: the look runs again only once the tree has moved since it found
+  // nothing.
+  TreeLook tree;
+  figures.push_back(Measure("a wait-for-mail poll, the tree unmoved since the last look", repetitions, [&] {
+    StopIncomingText(desk);
+    if (tree.Due(windows) && FindOpenMail(desk, "No such mail").window == kNoWindow) {
+      tree.FoundNothing();
+    }
+  }, windows));
   // The hook library's own work for the fingerprint, on a bar of the client's size made in
   // this process.
   HMENU local = CreateMenu();
@@ -125,13 +144,14 @@ int Run(int repetitions) {
   }
   figures.push_back(Measure("the fingerprint's work in the client (7 menus of 9)", repetitions, [&] {
     win32::MenuTreeFingerprint(win32::EncodeMenuTree(local));
-  }));
+  }, windows));
   DestroyMenu(local);
   std::printf("zorv_poll_bench: %d repetitions each, across processes under this system\n",
               repetitions);
-  std::printf("%-55s %10s %10s\n", "", "median ms", "p90 ms");
+  std::printf("%-60s %10s %10s %8s %9s\n", "", "median ms", "p90 ms", "sends", "of them hook");
   for (const Figure& f : figures) {
-    std::printf("%-55s %10.3f %10.3f\n", f.what.c_str(), f.median_ms, f.p90_ms);
+    std::printf("%-60s %10.3f %10.3f %8.1f %9.1f\n", f.what.c_str(), f.median_ms, f.p90_ms,
+                f.sends, f.requests);
   }
   std::printf("menus read whole: %d time(s); the tree's serial %s\n", desk.client_menus.reads(),
               windows.TreeSerial() == windows.TreeSerial() ? "stays while the tree does"

@@ -13,6 +13,7 @@ non-zero only when the run itself fails.
 import json
 import os
 import pathlib
+import re
 import statistics
 import subprocess
 import sys
@@ -56,10 +57,12 @@ def main():
     # The wineserver up first, so that its start-up is not counted.
     subprocess.run(["wine", "cmd", "/c", "exit"], check=False, capture_output=True)
     start = time.monotonic()
+    errors = out / "serving.stderr"
     run = subprocess.Popen(
         ["wine", f"{build_dir}/zorv.exe", "simulate", scenario_path, "--client-process", "--quiet",
          "--data-dir", str(out / "data"), "--events", str(events)],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        stdout=subprocess.DEVNULL, stderr=errors.open("wb"),
+        env=dict(os.environ, ZORV_CROSS_PROCESS_COUNTS="1"))
     window = (10.0, duration - 5.0)
     at_window_start, last = {}, {}
     roles = {}
@@ -104,9 +107,13 @@ def main():
     total = sum(used.values())
     lateness = (f"; operator actions handled {statistics.median(late_ms):.1f} ms after their time"
                 f" (median), {max(late_ms):.1f} ms at most, of {len(late_ms)}" if late_ms else "")
+    counts = re.search(r"zorv: (\d+) messages sent to other processes, (\d+) of them requests",
+                       errors.read_text(encoding="utf-8", errors="replace"))
+    sends = (f"; {int(counts[1]) / duration:.0f} messages to the client a second"
+             f" ({int(counts[2]) / duration:.0f} of them to the hook library)" if counts else "")
     print("serving_cost: " + ", ".join(f"{role} {100 * used[role] / span:.1f} %" for role in ROLES) +
           f"; all three {100 * total / span:.1f} % of a core over {span:.0f} s of serving"
-          f" ({served} mails served){lateness}")
+          f" ({served} mails served){lateness}{sends}")
     return 0
 
 

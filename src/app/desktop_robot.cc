@@ -1,6 +1,9 @@
 #include "app/desktop_robot.h"
 
 #ifdef _WIN32
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/operator_recording.h"
 
 namespace zorv {
@@ -11,6 +14,14 @@ DesktopRobot::DesktopRobot(Settings& settings)
       robot_(desktop_) {
   ReportToRecorder(front_end_, recorder_);
   windows_.set_on_note([this](const std::string& text) { recorder_.Note(text); });
+}
+
+DesktopRobot::~DesktopRobot() {
+  // What the run cost across processes, for the benchmarks that measure it.
+  if (std::getenv("ZORV_CROSS_PROCESS_COUNTS") == nullptr) return;
+  std::fprintf(stderr, "zorv: %llu messages sent to other processes, %llu of them requests to the hook library\n",
+               static_cast<unsigned long long>(windows_.sends_across()),
+               static_cast<unsigned long long>(windows_.hook_requests()));
 }
 
 }  // namespace zorv

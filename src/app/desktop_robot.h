@@ -23,6 +23,9 @@ class DesktopRobot {
   explicit DesktopRobot(Settings& settings);
   DesktopRobot(const DesktopRobot&) = delete;
   DesktopRobot& operator=(const DesktopRobot&) = delete;
+  // With ZORV_CROSS_PROCESS_COUNTS set, tells on stderr how many messages the run sent to
+  // other processes.
+  ~DesktopRobot();
 
   EventLoop& loop() { return loop_; }
   Robot& robot() { return robot_; }

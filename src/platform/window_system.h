@@ -17,6 +17,13 @@ namespace zorv {
 using MessageHookFn = std::function<void(Hwnd, Msg, WParam, LParam)>;
 using HookId = std::uint32_t;
 
+// A window found among the children of a child of the window searched.
+struct Grandchild {
+  Hwnd child = kNoWindow;
+  Hwnd grandchild = kNoWindow;
+  bool operator==(const Grandchild&) const = default;
+};
+
 // The window-system operations the robot uses to work the chat client. Plain values
 // and text buffers cross this interface, so a native 16/32-bit host can implement it.
 //
@@ -86,6 +93,10 @@ class WindowSystem {
   // more); 0 when none. This one reads the children's texts one by one; a window system
   // that can look in one go does.
   virtual Hwnd FindChildWithText(Hwnd parent, std::string_view text, Hwnd after = kNoWindow);
+  // Every child of each child of `parent` whose whole text is `text`, as FindChildWithText
+  // finds them, in child order (each child's, then its next sibling's). This one asks
+  // FindChildWithText child by child; a window system that can search in one go does.
+  virtual std::vector<Grandchild> FindGrandchildrenWithText(Hwnd parent, std::string_view text);
   // A number that stays while `window`'s menu bar and the pop-up menus of its entries keep
   // every caption, id and position, and moves when any of them changes: a caller that read
   // them need not read them again while it stays. A window system that cannot tell gives a

@@ -10,6 +10,7 @@
 #include "client/instant_messages.h"
 #include "client/mail_windows.h"
 #include "client/mailbox.h"
+#include "client/tree_look.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "platform/text.h"
@@ -55,7 +56,9 @@ WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, std::string_v
   Desktop& desk = engine.desk;
   const TimePoint deadline = desk.loop.Now() + desk.settings.window_wait_limit;
   const std::vector<Hwnd> before = FindMailsBeingWritten(desk);
+  TreeLook tree;
   const auto look = [&] {
+    if (!tree.Due(desk.windows)) return false;
     for (const Hwnd found : FindMailsBeingWritten(desk)) {
       const bool old = std::find(before.begin(), before.end(), found) != before.end();
       // A forward window of another mail (one an earlier request asked for, come late) is
@@ -65,6 +68,7 @@ WaitResult AwaitForwardWindow(Engine& engine, Hwnd forward_button, std::string_v
         return true;
       }
     }
+    tree.FoundNothing();
     return false;
   };
   for (;;) {
@@ -109,11 +113,14 @@ bool OpenFromMailbox(Engine& engine, int index) {
 // opened late is another's.
 WaitResult AwaitOpenMail(Engine& engine, std::string_view subject, OpenMail& mail) {
   Desktop& desk = engine.desk;
+  TreeLook tree;
   return ServingWait(
       engine,
       [&] {
         StopIncomingText(desk);
+        if (!tree.Due(desk.windows)) return false;
         mail = FindOpenMail(desk, subject);
+        if (mail.window == kNoWindow) tree.FoundNothing();
         return mail.window != kNoWindow;
       },
       desk.settings.window_wait_limit);

@@ -126,6 +126,24 @@ TEST_P(WindowSystemContract, ChildWithTextIsTheFirstWhoseWholeTextItIs) {
   EXPECT_EQ(windows().FindChildWithText(kNoWindow, "OK"), kNoWindow);
 }
 
+// Labels in documents: every match of every child, in child order; a great-grandchild and
+// a longer text are no match.
+TEST_P(WindowSystemContract, GrandchildrenWithTextAreEveryMatchOfEveryChild) {
+  const Hwnd parent = Make("ZorvContractParent", "p");
+  const Hwnd first = Make("ZorvContractChild", "Forward", parent);
+  const Hwnd label = Make("ZorvContractChild", "Forward", first);
+  const Hwnd again = Make("ZorvContractChild", "Forward", first);
+  Make("ZorvContractChild", "Forward", label);
+  const Hwnd none = Make("ZorvContractChild", "none", parent);
+  Make("ZorvContractChild", "Forward now", none);
+  const Hwnd last = Make("ZorvContractChild", "last", parent);
+  const Hwnd its = Make("ZorvContractChild", "Forward", last);
+  EXPECT_EQ(windows().FindGrandchildrenWithText(parent, "Forward"),
+            (std::vector<Grandchild>{{first, label}, {first, again}, {last, its}}));
+  EXPECT_TRUE(windows().FindGrandchildrenWithText(parent, "Forwar").empty());
+  EXPECT_TRUE(windows().FindGrandchildrenWithText(kNoWindow, "Forward").empty());
+}
+
 TEST_P(WindowSystemContract, TextCopiesAtMostOneLessThanTheBufferAndANul) {
   const Hwnd h = Make("ZorvContractText", "");
   windows().SendMessage(h, kWmSetText, 0, Str("Hello world"));

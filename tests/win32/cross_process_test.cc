@@ -327,17 +327,35 @@ TEST_F(CrossProcessTest, TheMenusComeWholeInOneAnswer) {
 
 // The tree's serial stays while the client's windows do, and moves when the client makes
 // a window or a caption is set, so a search that found nothing need not run again meanwhile.
+// While nothing changes it is read from the hook's shared count, asking the client nothing.
 TEST_F(CrossProcessTest, TheTreeSerialMovesWithTheClientsWindows) {
   windows_.GetMenu(Frame());  // the hook library goes in with the first menu read
   const std::uint64_t still = windows_.TreeSerial();
-  EXPECT_EQ(windows_.TreeSerial(), still);
+  const std::uint64_t sends = windows_.sends_across();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(windows_.TreeSerial(), still);
+  EXPECT_EQ(windows_.sends_across(), sends);
   windows_.SendMessage(ByClass(Room(), "_AOL_Edit"), kWmSetText, 0,
                        reinterpret_cast<LParam>("a draft"));
   const std::uint64_t drafted = windows_.TreeSerial();
   EXPECT_NE(drafted, still);
+  EXPECT_EQ(windows_.TreeSerial(), drafted);
   windows_.SendMessage(Frame(), kWmCommand, MenuItem("Mem&bers", "Preferences"), 0);
   ASSERT_TRUE(WaitFor([&] { return ByTitle(Frame(), "Preferences") != kNoWindow; }));
   EXPECT_NE(windows_.TreeSerial(), drafted);
+}
+
+// The labels of all the client's documents are looked for in one request to the hook.
+TEST_F(CrossProcessTest, EveryDocumentsLabelsComeInOneRequest) {
+  windows_.GetMenu(Frame());
+  const Hwnd room = Room();
+  const Hwnd mdi = windows_.GetParent(room);
+  const Hwnd edit = ByClass(room, "_AOL_Edit");
+  windows_.SendMessage(edit, kWmSetText, 0, reinterpret_cast<LParam>("looked for"));
+  const std::uint64_t requests = windows_.hook_requests();
+  EXPECT_EQ(windows_.FindGrandchildrenWithText(mdi, "looked for"),
+            (std::vector<Grandchild>{{room, edit}}));
+  EXPECT_EQ(windows_.hook_requests(), requests + 1);
+  EXPECT_TRUE(windows_.FindGrandchildrenWithText(mdi, "looked").empty());
 }
 
 // Both clocks start at the client's "ready": a member's line scripted at 6 s is heard at

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -39,6 +40,9 @@ constexpr std::uintptr_t kHookTreeChanges = 0x5A570007;
 // FindChild + the text looked for, to the parent: the first child after `after` whose whole
 // text it is.
 constexpr std::uintptr_t kHookFindChild = 0x5A570008;
+// FindChild (its `after` unused) + the text looked for, to the parent: every child of each of
+// its children whose whole text it is.
+constexpr std::uintptr_t kHookFindGrandchildren = 0x5A570009;
 // Hook -> the robot's sink window: the proof, then
 constexpr std::uintptr_t kHookHit = 0x5A570011;      // HookHit + the text of a WM_SETTEXT
 constexpr std::uintptr_t kHookMenuReply = 0x5A570012;  // MenuReply + the item's text
@@ -46,6 +50,11 @@ constexpr std::uintptr_t kHookMenuReply = 0x5A570012;  // MenuReply + the item's
 constexpr std::uintptr_t kHookMenuTreeReply = 0x5A570013;
 constexpr std::uintptr_t kHookTreeChangesReply = 0x5A570014;  // the count, 8 bytes
 constexpr std::uintptr_t kHookFindChildReply = 0x5A570015;  // the HWND found (or 0), 8 bytes
+// Pairs of HWNDs (the child, then its child found), 16 bytes each, in child order.
+constexpr std::uintptr_t kHookFindGrandchildrenReply = 0x5A570016;
+// To the attach that was taken: the handle (8 bytes, valid in the client's process) of the
+// memory that holds the hook's TreeChanges, which the robot may map to read.
+constexpr std::uintptr_t kHookAttachReply = 0x5A570017;
 // Robot -> the client host's frame, and its answer: the room's member at a position. The
 // request's proof is a secret of that request alone; the answer carries it back.
 constexpr std::uintptr_t kMemberRequest = 0x5A570021;  // proof + MemberRequest
@@ -64,6 +73,14 @@ constexpr int kMaxPackedMessages = 4;
 struct HookAttach {
   std::uint64_t sink;  // the robot's HWND: hits and answers go there
 };
+
+// What the hook writes where the robot reads it without a round trip: how many changes of
+// the tree it has seen begin. A change counted here may still be under way; the count a
+// kHookTreeChanges request gets is of complete changes.
+struct TreeChanges {
+  std::atomic<std::uint64_t> begun;
+};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
 struct HookWatch {
   std::uint32_t count;                            // 0: every message

@@ -39,6 +39,7 @@ bool Win32WindowSystem::SendCopyData(HWND window, std::uintptr_t kind, const std
   cds.dwData = kind;
   cds.cbData = static_cast<DWORD>(data.size());
   cds.lpData = const_cast<char*>(data.data());
+  ++sends_across_;
   const SendResult sent = SendWithTimeout(window, WM_COPYDATA, reinterpret_cast<WPARAM>(sink_),
                                           reinterpret_cast<LPARAM>(&cds), options_.send_timeout_ms);
   if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
@@ -110,6 +111,8 @@ std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_
   if (!written) return std::nullopt;
   if (reply_kind != 0) pending_ = PendingAsk{reply_kind, attachment->secret, attachment->process};
   ++requests_under_way_;
+  ++hook_requests_;
+  ++sends_across_;
   const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, buffer->address(),
                                           options_.send_timeout_ms);
   --requests_under_way_;
@@ -226,8 +229,33 @@ bool Win32WindowSystem::EnsureRemoteHook(HWND window) {
   remote_hooks_[thread] = Attachment{hook, ProcessOf(window), NewSecret()};
   HookAttach attach{};
   attach.sink = HandleValue(sink_);
-  AskHook(window, kHookAttach, Bytes(attach), 0);
+  const auto shared = AskHook(window, kHookAttach, Bytes(attach), kHookAttachReply);
+  if (const auto it = remote_hooks_.find(thread); shared && it != remote_hooks_.end()) {
+    MapTreeChanges(it->second, *shared);
+  }
   return true;
+}
+
+void Win32WindowSystem::MapTreeChanges(Attachment& attachment, const std::string& handle) {
+  if (handle.size() != sizeof(std::uint64_t) || attachment.tree_mapping != nullptr) return;
+  std::uint64_t value = 0;
+  std::memcpy(&value, handle.data(), sizeof value);
+  HANDLE client = OpenProcess(PROCESS_DUP_HANDLE, FALSE, attachment.process);
+  if (client == nullptr) return;
+  HANDLE mapping = nullptr;
+  // Taken to read only: the count is the hook's to write.
+  const BOOL duplicated =
+      DuplicateHandle(client, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value)),
+                      GetCurrentProcess(), &mapping, FILE_MAP_READ, FALSE, 0);
+  CloseHandle(client);
+  if (!duplicated) return;
+  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(TreeChanges));
+  if (view == nullptr) {
+    CloseHandle(mapping);
+    return;
+  }
+  attachment.tree_mapping = mapping;
+  attachment.tree_changes = static_cast<const TreeChanges*>(view);
 }
 
 void Win32WindowSystem::UpdateRemoteWatch(HWND window) {
@@ -275,21 +303,45 @@ BOOL CALLBACK TakeFirst(HWND window, LPARAM first) {
 
 }  // namespace
 
+std::optional<std::uint64_t> Win32WindowSystem::TreeChangesOf(DWORD thread) {
+  const auto it = remote_hooks_.find(thread);
+  if (it == remote_hooks_.end()) return std::nullopt;
+  // Any window of the thread takes the request; a thread with none has nothing more. One
+  // of another process is a thread of the same id in a process the hook is not in.
+  HWND window = nullptr;
+  EnumThreadWindows(thread, &TakeFirst, reinterpret_cast<LPARAM>(&window));
+  if (window == nullptr) return 0;
+  Attachment& attachment = it->second;
+  if (attachment.tree_changes != nullptr && attachment.complete_changes &&
+      ProcessOf(window) == attachment.process &&
+      attachment.tree_changes->begun.load(std::memory_order_acquire) ==
+          *attachment.complete_changes) {
+    return attachment.complete_changes;
+  }
+  const auto reply = AskHook(window, kHookTreeChanges, {}, kHookTreeChangesReply);
+  if (!reply || reply->size() != sizeof(std::uint64_t)) return std::nullopt;
+  std::uint64_t changes = 0;
+  std::memcpy(&changes, reply->data(), sizeof changes);
+  // Looked up again: the request's wait may have hooked another thread meanwhile.
+  if (const auto again = remote_hooks_.find(thread); again != remote_hooks_.end()) {
+    again->second.complete_changes = changes;
+  }
+  return changes;
+}
+
 std::uint64_t Win32WindowSystem::TreeSerial() {
   if (remote_hooks_.empty() || !hosted_.empty()) return ++untracked_tree_serial_;
   std::uint64_t hash = 14695981039346656037ull;
   EnumWindows(&MixWindow, reinterpret_cast<LPARAM>(&hash));
-  for (const auto& [thread, attachment] : remote_hooks_) {
-    // Any window of the thread takes the request; a thread with none has nothing more.
-    HWND window = nullptr;
-    EnumThreadWindows(thread, &TakeFirst, reinterpret_cast<LPARAM>(&window));
-    if (window == nullptr) continue;
-    const auto reply = AskHook(window, kHookTreeChanges, {}, kHookTreeChangesReply);
-    if (!reply || reply->size() != sizeof(std::uint64_t)) return ++untracked_tree_serial_;
-    std::uint64_t changes = 0;
-    std::memcpy(&changes, reply->data(), sizeof changes);
+  std::vector<DWORD> threads;
+  threads.reserve(remote_hooks_.size());
+  for (const auto& [thread, attachment] : remote_hooks_) threads.push_back(thread);
+  for (const DWORD thread : threads) {
+    const std::optional<std::uint64_t> changes = TreeChangesOf(thread);
+    if (!changes) return ++untracked_tree_serial_;
+    if (*changes == 0) continue;
     Mix(hash, thread);
-    Mix(hash, changes);
+    Mix(hash, *changes);
   }
   return hash;
 }
@@ -311,6 +363,30 @@ Hwnd Win32WindowSystem::FindChildWithText(Hwnd parent, std::string_view text, Hw
   std::uint64_t found = 0;
   std::memcpy(&found, reply->data(), sizeof found);
   return Small(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(found)));
+}
+
+std::vector<Grandchild> Win32WindowSystem::FindGrandchildrenWithText(Hwnd parent,
+                                                                     std::string_view text) {
+  HWND native = NativeWindow(parent);
+  if (native == nullptr || IsOwnProcess(native) || AttachmentOf(native) == nullptr ||
+      text.size() > kMaxFindChildText) {
+    return WindowSystem::FindGrandchildrenWithText(parent, text);
+  }
+  FindChild request{};
+  request.size = static_cast<std::uint32_t>(text.size());
+  const auto reply = AskHook(native, kHookFindGrandchildren, Bytes(request) + std::string(text),
+                             kHookFindGrandchildrenReply);
+  constexpr std::size_t kPair = 2 * sizeof(std::uint64_t);
+  if (!reply || reply->size() % kPair != 0) return {};
+  std::vector<Grandchild> found;
+  found.reserve(reply->size() / kPair);
+  for (std::size_t at = 0; at < reply->size(); at += kPair) {
+    std::uint64_t pair[2];
+    std::memcpy(pair, reply->data() + at, kPair);
+    found.push_back({Small(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(pair[0]))),
+                     Small(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(pair[1])))});
+  }
+  return found;
 }
 
 std::optional<std::string> Win32WindowSystem::AskMenu(Hmenu menu, const std::string& request) {

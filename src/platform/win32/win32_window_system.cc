@@ -37,7 +37,11 @@ Win32WindowSystem::Win32WindowSystem(EventLoop& loop, Win32Options options)
 
 Win32WindowSystem::~Win32WindowSystem() {
   loop_.SetIdleHandler({});
-  for (const auto& [thread, attachment] : remote_hooks_) UnhookWindowsHookEx(attachment.hook);
+  for (const auto& [thread, attachment] : remote_hooks_) {
+    UnhookWindowsHookEx(attachment.hook);
+    if (attachment.tree_changes != nullptr) UnmapViewOfFile(attachment.tree_changes);
+    if (attachment.tree_mapping != nullptr) CloseHandle(attachment.tree_mapping);
+  }
   if (hook_module_ != nullptr) FreeLibrary(hook_module_);
   // Windows still up get no more calls into this object.
   for (const auto& [hwnd, hosted] : hosted_) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
@@ -105,6 +109,7 @@ Hwnd Win32WindowSystem::GetWindow(Hwnd window, unsigned relation) {
   // be in the middle of that; a message sent to it is handled only between its handlers,
   // so once it is answered the children made with the window are all there, for good.
   if (relation == kGwChild && !settled_.contains(window) && !IsOwnProcess(native)) {
+    ++sends_across_;
     const SendResult sent = SendAcross(native, WM_NULL, 0, 0, options_.send_timeout_ms);
     if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
     if (sent.outcome == SendOutcome::kAnswered) {
@@ -184,6 +189,7 @@ LResult Win32WindowSystem::Send(HWND window, Msg message, WParam wparam, LParam 
   if (IsOwnProcess(window)) {
     return ::SendMessageA(window, message, wparam, static_cast<LPARAM>(lparam));
   }
+  ++sends_across_;
   const SendResult sent = SendAcross(window, message, wparam, lparam, options_.send_timeout_ms);
   if (sent.outcome == SendOutcome::kTimedOut) {
     NoteTimeout();
