@@ -15,6 +15,7 @@
 
 #include "client/client_menus.h"
 #include "client/desktop.h"
+#include "client/document_windows.h"
 #include "client/mail_windows.h"
 #include "client/tree_look.h"
 #include "client/window_locator.h"
@@ -116,6 +117,8 @@ int Run(int repetitions) {
     windows.SendMessage(frame, kWmCommand, WalkItemByItem(desk, "Stop Incoming Text", "&File"), 0);
     FindOpenMail(desk, "No such mail");
   }, windows));
+  figures.push_back(Measure("the client's MDI client found (by class, depth first)", repetitions,
+                            [&] { FindMdiClient(desk); }, windows));
   figures.push_back(Measure("the look for the mail in every document", repetitions,
                             [&] { FindOpenMail(desk, "No such mail"); }, windows));
   figures.push_back(Measure("a wait-for-mail poll (command + look for the mail)", repetitions, [&] {

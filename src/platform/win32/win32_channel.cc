@@ -226,7 +226,11 @@ bool Win32WindowSystem::EnsureRemoteHook(HWND window) {
   if (hook == nullptr) return false;
   // The hook library, loaded into the client by this first request, takes the secret
   // that every later request and every hit and answer carries.
-  remote_hooks_[thread] = Attachment{hook, ProcessOf(window), NewSecret()};
+  Attachment attachment;
+  attachment.hook = hook;
+  attachment.process = ProcessOf(window);
+  attachment.secret = NewSecret();
+  remote_hooks_[thread] = attachment;
   HookAttach attach{};
   attach.sink = HandleValue(sink_);
   const auto shared = AskHook(window, kHookAttach, Bytes(attach), kHookAttachReply);
