@@ -22,6 +22,13 @@ DesktopRobot::~DesktopRobot() {
   std::fprintf(stderr, "zorv: %llu messages sent to other processes, %llu of them requests to the hook library\n",
                static_cast<unsigned long long>(windows_.sends_across()),
                static_cast<unsigned long long>(windows_.hook_requests()));
+  std::fprintf(stderr, "zorv: %llu window operations; sent by kind:",
+               static_cast<unsigned long long>(windows_.window_operations()));
+  for (const auto& [kind, count] : windows_.sends_by_kind()) {
+    std::fprintf(stderr, " 0x%llx %llu", static_cast<unsigned long long>(kind),
+                 static_cast<unsigned long long>(count));
+  }
+  std::fprintf(stderr, "\n");
 }
 
 }  // namespace zorv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,9 @@ std::vector<Hwnd> FindDocuments(Desktop& desk, std::string_view caption);
 // The first of `window`'s own controls that is no text box or list and whose text is
 // `label`, whole.
 Hwnd FindLabel(Desktop& desk, Hwnd window, std::string_view label);
+// Whether `window` has a label (as FindLabel finds one) of any of `labels`; its controls'
+// texts are read in one go.
+bool HasAnyLabel(Desktop& desk, Hwnd window, std::initializer_list<std::string_view> labels);
 // The first document window that holds such a label, with the label.
 struct LabelledDocument {
   Hwnd window = kNoWindow;

@@ -81,18 +81,13 @@ std::string CutAtNull(const std::any& value) {
 }
 
 Hwnd FindWelcomeWindow(Desktop& desk) {
-  for (Hwnd w = desk.windows.GetWindow(FindMdiClient(desk), kGwChild); w != kNoWindow;
-       w = desk.windows.GetWindow(w, kGwHwndNext)) {
-    char head[sizeof("Welcome,")] = {};
-    if (desk.windows.GetWindowText(w, head, static_cast<int>(sizeof head)) !=
-        static_cast<int>(sizeof head) - 1) {
-      continue;
-    }
-    if (std::string_view(head) != "Welcome,") continue;
-    if (FindLabel(desk, w, "Forward") != kNoWindow || FindLabel(desk, w, "Subject:") != kNoWindow) {
-      continue;
-    }
-    return w;
+  // The documents' captions as far as "Welcome," in one read (one request across processes).
+  constexpr std::string_view kWelcome = "Welcome,";
+  for (const ChildText& document :
+       desk.windows.ReadChildTexts(FindMdiClient(desk), static_cast<int>(kWelcome.size()) + 1)) {
+    if (document.text != kWelcome) continue;
+    // A mail or a mail being written whose subject begins so is none.
+    if (!HasAnyLabel(desk, document.child, {"Forward", "Subject:"})) return document.child;
   }
   return kNoWindow;
 }

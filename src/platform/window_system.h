@@ -24,6 +24,13 @@ struct Grandchild {
   bool operator==(const Grandchild&) const = default;
 };
 
+// A child and its text.
+struct ChildText {
+  Hwnd child = kNoWindow;
+  std::string text;
+  bool operator==(const ChildText&) const = default;
+};
+
 // The window-system operations the robot uses to work the chat client. Plain values
 // and text buffers cross this interface, so a native 16/32-bit host can implement it.
 //
@@ -97,6 +104,10 @@ class WindowSystem {
   // finds them, in child order (each child's, then its next sibling's). This one asks
   // FindChildWithText child by child; a window system that can search in one go does.
   virtual std::vector<Grandchild> FindGrandchildrenWithText(Hwnd parent, std::string_view text);
+  // `parent`'s children in child order, each with its text as GetWindowText copies it into
+  // a buffer of `max_count` bytes (at most max_count - 1 of them). This one reads them one
+  // by one; a window system that can read them in one go does.
+  virtual std::vector<ChildText> ReadChildTexts(Hwnd parent, int max_count);
   // A number that stays while `window`'s menu bar and the pop-up menus of its entries keep
   // every caption, id and position, and moves when any of them changes: a caller that read
   // them need not read them again while it stays. A window system that cannot tell gives a

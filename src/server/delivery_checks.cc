@@ -7,6 +7,7 @@
 #include "client/error_window.h"
 #include "client/mail_windows.h"
 #include "client/message_boxes.h"
+#include "client/tree_look.h"
 #include "client/window_actions.h"
 #include "client/window_locator.h"
 #include "platform/text.h"
@@ -131,9 +132,12 @@ SendWatch WaitForSendOutcome(Engine& engine, const SendClick& click, WatchDeadMa
                ? SendOutcome::kWindowGone
                : SendOutcome::kClientGone;
   };
+  // Every answer looked for is a window that comes or goes.
+  TreeLook tree;
   const WaitResult result = ClientAnswerWait(
       engine,
       [&] {
+        if (!tree.Due(desk.windows)) return false;
         if ((watch.answer = FirstAfter(click, FindErrorWindows(desk))) != kNoWindow) {
           watch.outcome = SendOutcome::kErrorWindow;
         } else if (watch_dead_mail == WatchDeadMail::kYes &&
@@ -144,6 +148,7 @@ SendWatch WaitForSendOutcome(Engine& engine, const SendClick& click, WatchDeadMa
         } else if (Confirmed(desk, click)) {
           watch.outcome = SendOutcome::kWindowGone;
         } else {
+          tree.FoundNothing();
           return false;
         }
         return true;

@@ -144,6 +144,22 @@ TEST_P(WindowSystemContract, GrandchildrenWithTextAreEveryMatchOfEveryChild) {
   EXPECT_TRUE(windows().FindGrandchildrenWithText(kNoWindow, "Forward").empty());
 }
 
+// Each child's text as GetWindowText copies it into that many bytes; grandchildren are not
+// among them.
+TEST_P(WindowSystemContract, ChildTextsAreReadAsGetWindowTextReadsThem) {
+  const Hwnd parent = Make("ZorvContractParent", "p");
+  const Hwnd welcome = Make("ZorvContractChild", "Welcome, ZorvBot!", parent);
+  Make("ZorvContractChild", "deeper", welcome);
+  const Hwnd empty = Make("ZorvContractChild", "", parent);
+  const Hwnd short_one = Make("ZorvContractChild", "Hi", parent);
+  EXPECT_EQ(windows().ReadChildTexts(parent, 9),
+            (std::vector<ChildText>{{welcome, "Welcome,"}, {empty, ""}, {short_one, "Hi"}}));
+  EXPECT_EQ(windows().ReadChildTexts(parent, 1),
+            (std::vector<ChildText>{{welcome, ""}, {empty, ""}, {short_one, ""}}));
+  EXPECT_TRUE(windows().ReadChildTexts(welcome, 9).size() == 1);
+  EXPECT_TRUE(windows().ReadChildTexts(kNoWindow, 9).empty());
+}
+
 TEST_P(WindowSystemContract, TextCopiesAtMostOneLessThanTheBufferAndANul) {
   const Hwnd h = Make("ZorvContractText", "");
   windows().SendMessage(h, kWmSetText, 0, Str("Hello world"));

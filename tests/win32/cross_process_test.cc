@@ -356,6 +356,18 @@ TEST_F(CrossProcessTest, EveryDocumentsLabelsComeInOneRequest) {
             (std::vector<Grandchild>{{room, edit}}));
   EXPECT_EQ(windows_.hook_requests(), requests + 1);
   EXPECT_TRUE(windows_.FindGrandchildrenWithText(mdi, "looked").empty());
+
+  // The documents' captions, as far as the robot reads them, in one request too.
+  const std::vector<ChildText> captions = windows_.ReadChildTexts(mdi, 9);
+  EXPECT_EQ(windows_.hook_requests(), requests + 3);
+  ASSERT_FALSE(captions.empty());
+  for (const ChildText& caption : captions) {
+    char buffer[9] = {};
+    const int n = windows_.GetWindowText(caption.child, buffer, sizeof buffer);
+    EXPECT_EQ(caption.text, std::string(buffer, static_cast<std::size_t>(n)));
+  }
+  EXPECT_NE(std::ranges::find(captions, ChildText{ByTitle(Frame(), "Welcome,"), "Welcome,"}),
+            captions.end());
 }
 
 // Both clocks start at the client's "ready": a member's line scripted at 6 s is heard at

@@ -43,6 +43,8 @@ constexpr std::uintptr_t kHookFindChild = 0x5A570008;
 // FindChild (its `after` unused) + the text looked for, to the parent: every child of each of
 // its children whose whole text it is.
 constexpr std::uintptr_t kHookFindGrandchildren = 0x5A570009;
+// ChildTexts, to the parent: each child's text, read as the robot's GetWindowText reads it.
+constexpr std::uintptr_t kHookChildTexts = 0x5A57000A;
 // Hook -> the robot's sink window: the proof, then
 constexpr std::uintptr_t kHookHit = 0x5A570011;      // HookHit + the text of a WM_SETTEXT
 constexpr std::uintptr_t kHookMenuReply = 0x5A570012;  // MenuReply + the item's text
@@ -55,6 +57,8 @@ constexpr std::uintptr_t kHookFindGrandchildrenReply = 0x5A570016;
 // To the attach that was taken: the handle (8 bytes, valid in the client's process) of the
 // memory that holds the hook's TreeChanges, which the robot may map to read.
 constexpr std::uintptr_t kHookAttachReply = 0x5A570017;
+// For each child: its HWND (8 bytes), the length of its text (4 bytes), the text.
+constexpr std::uintptr_t kHookChildTextsReply = 0x5A570018;
 // Robot -> the client host's frame, and its answer: the room's member at a position. The
 // request's proof is a secret of that request alone; the answer carries it back.
 constexpr std::uintptr_t kMemberRequest = 0x5A570021;  // proof + MemberRequest
@@ -118,6 +122,13 @@ struct FindChild {
 };
 // The longest text a FindChild carries.
 constexpr std::uint32_t kMaxFindChildText = 2048;
+
+struct ChildTexts {
+  std::uint32_t max_count;  // the buffer each text is read into, as GetWindowText's
+  std::uint32_t pad;
+};
+// The largest buffer a ChildTexts asks for.
+constexpr std::uint32_t kMaxChildText = 2048;
 
 struct MemberRequest {
   std::uint64_t sink;

@@ -39,7 +39,7 @@ bool Win32WindowSystem::SendCopyData(HWND window, std::uintptr_t kind, const std
   cds.dwData = kind;
   cds.cbData = static_cast<DWORD>(data.size());
   cds.lpData = const_cast<char*>(data.data());
-  ++sends_across_;
+  CountSend(kind);
   const SendResult sent = SendWithTimeout(window, WM_COPYDATA, reinterpret_cast<WPARAM>(sink_),
                                           reinterpret_cast<LPARAM>(&cds), options_.send_timeout_ms);
   if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
@@ -112,7 +112,7 @@ std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_
   if (reply_kind != 0) pending_ = PendingAsk{reply_kind, attachment->secret, attachment->process};
   ++requests_under_way_;
   ++hook_requests_;
-  ++sends_across_;
+  CountSend(kind);
   const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, buffer->address(),
                                           options_.send_timeout_ms);
   --requests_under_way_;
@@ -316,11 +316,20 @@ std::optional<std::uint64_t> Win32WindowSystem::TreeChangesOf(DWORD thread) {
   EnumThreadWindows(thread, &TakeFirst, reinterpret_cast<LPARAM>(&window));
   if (window == nullptr) return 0;
   Attachment& attachment = it->second;
-  if (attachment.tree_changes != nullptr && attachment.complete_changes &&
-      ProcessOf(window) == attachment.process &&
-      attachment.tree_changes->begun.load(std::memory_order_acquire) ==
-          *attachment.complete_changes) {
-    return attachment.complete_changes;
+  if (attachment.tree_changes != nullptr && ProcessOf(window) == attachment.process) {
+    const std::uint64_t begun = attachment.tree_changes->begun.load(std::memory_order_acquire);
+    if (attachment.complete_changes == begun) return begun;
+    // Changes began since: every one of them is complete once the thread has taken a
+    // message, which it does between its handlers.
+    CountSend(WM_NULL);
+    const SendResult sent = SendWithTimeout(window, WM_NULL, 0, 0, options_.send_timeout_ms);
+    if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
+    if (sent.outcome != SendOutcome::kAnswered) return std::nullopt;
+    client_silent_ = false;
+    if (const auto again = remote_hooks_.find(thread); again != remote_hooks_.end()) {
+      again->second.complete_changes = begun;
+    }
+    return begun;
   }
   const auto reply = AskHook(window, kHookTreeChanges, {}, kHookTreeChangesReply);
   if (!reply || reply->size() != sizeof(std::uint64_t)) return std::nullopt;
@@ -391,6 +400,32 @@ std::vector<Grandchild> Win32WindowSystem::FindGrandchildrenWithText(Hwnd parent
                      Small(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(pair[1])))});
   }
   return found;
+}
+
+std::vector<ChildText> Win32WindowSystem::ReadChildTexts(Hwnd parent, int max_count) {
+  HWND native = NativeWindow(parent);
+  if (native == nullptr || IsOwnProcess(native) || AttachmentOf(native) == nullptr ||
+      max_count < 0 || static_cast<std::uint32_t>(max_count) > kMaxChildText) {
+    return WindowSystem::ReadChildTexts(parent, max_count);
+  }
+  ChildTexts request{};
+  request.max_count = static_cast<std::uint32_t>(max_count);
+  const auto reply = AskHook(native, kHookChildTexts, Bytes(request), kHookChildTextsReply);
+  std::vector<ChildText> texts;
+  if (!reply) return texts;
+  constexpr std::size_t kHead = sizeof(std::uint64_t) + sizeof(std::uint32_t);
+  for (std::size_t at = 0; at + kHead <= reply->size();) {
+    std::uint64_t child = 0;
+    std::uint32_t size = 0;
+    std::memcpy(&child, reply->data() + at, sizeof child);
+    std::memcpy(&size, reply->data() + at + sizeof child, sizeof size);
+    at += kHead;
+    if (size > reply->size() - at) return {};
+    texts.push_back({Small(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(child))),
+                     reply->substr(at, size)});
+    at += size;
+  }
+  return texts;
 }
 
 std::optional<std::string> Win32WindowSystem::AskMenu(Hmenu menu, const std::string& request) {

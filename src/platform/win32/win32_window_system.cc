@@ -58,6 +58,7 @@ Hwnd Win32WindowSystem::Small(HWND window) {
 }
 
 HWND Win32WindowSystem::NativeWindow(Hwnd window) {
+  ++window_operations_;
   const auto native = reinterpret_cast<HWND>(windows_.NativeOf(window));
   if (native == nullptr) return nullptr;
   if (!::IsWindow(native)) {
@@ -109,7 +110,7 @@ Hwnd Win32WindowSystem::GetWindow(Hwnd window, unsigned relation) {
   // be in the middle of that; a message sent to it is handled only between its handlers,
   // so once it is answered the children made with the window are all there, for good.
   if (relation == kGwChild && !settled_.contains(window) && !IsOwnProcess(native)) {
-    ++sends_across_;
+    CountSend(WM_NULL);
     const SendResult sent = SendAcross(native, WM_NULL, 0, 0, options_.send_timeout_ms);
     if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
     if (sent.outcome == SendOutcome::kAnswered) {
@@ -189,7 +190,7 @@ LResult Win32WindowSystem::Send(HWND window, Msg message, WParam wparam, LParam 
   if (IsOwnProcess(window)) {
     return ::SendMessageA(window, message, wparam, static_cast<LPARAM>(lparam));
   }
-  ++sends_across_;
+  CountSend(message);
   const SendResult sent = SendAcross(window, message, wparam, lparam, options_.send_timeout_ms);
   if (sent.outcome == SendOutcome::kTimedOut) {
     NoteTimeout();
