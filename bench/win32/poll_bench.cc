@@ -103,8 +103,12 @@ int Run(int repetitions) {
     char buffer[64];
     windows.GetMenuString(file, 8, buffer, sizeof buffer, kMfByPosition);
   }, windows));
-  figures.push_back(Measure("the window tree's serial", repetitions,
-                            [&] { windows.TreeSerial(); }, windows));
+  // Pumped first, as the robot's loop does between its ticks: else the serial read last is
+  // given again.
+  figures.push_back(Measure("the window tree's serial (messages pumped first)", repetitions, [&] {
+    windows.PumpMessages(Duration::zero());
+    windows.TreeSerial();
+  }, windows));
   figures.push_back(Measure("the menu serial (fingerprint)", repetitions,
                             [&] { windows.MenuSerial(frame); }, windows));
   figures.push_back(Measure("the whole menu bar read at once", repetitions,

@@ -344,6 +344,11 @@ std::optional<std::uint64_t> Win32WindowSystem::TreeChangesOf(DWORD thread) {
 
 std::uint64_t Win32WindowSystem::TreeSerial() {
   if (remote_hooks_.empty() || !hosted_.empty()) return ++untracked_tree_serial_;
+  // Read again only after this thread has pumped its messages or sent any since: a serial
+  // read earlier than a caller's walk of the tree is as good as one read just before it.
+  if (last_tree_serial_ && last_tree_serial_->sends == sends_across_) {
+    return last_tree_serial_->serial;
+  }
   std::uint64_t hash = 14695981039346656037ull;
   EnumWindows(&MixWindow, reinterpret_cast<LPARAM>(&hash));
   std::vector<DWORD> threads;
@@ -356,6 +361,7 @@ std::uint64_t Win32WindowSystem::TreeSerial() {
     Mix(hash, thread);
     Mix(hash, *changes);
   }
+  last_tree_serial_ = TreeSerialRead{hash, sends_across_};
   return hash;
 }
 

@@ -230,6 +230,7 @@ int Win32WindowSystem::GetWindowText(Hwnd window, char* buffer, int max_count) {
 }
 
 void Win32WindowSystem::PumpMessages(Duration max_wait) {
+  last_tree_serial_.reset();
   // Rounded up: a wait of less than a millisecond sleeps one, rather than none (and the
   // loop around it spinning until the time comes).
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(max_wait).count();
