@@ -55,7 +55,7 @@ constexpr std::uintptr_t kHookFindChildReply = 0x5A570015;  // the HWND found (o
 // Pairs of HWNDs (the child, then its child found), 16 bytes each, in child order.
 constexpr std::uintptr_t kHookFindGrandchildrenReply = 0x5A570016;
 // To the attach that was taken: the handle (8 bytes, valid in the client's process) of the
-// memory that holds the hook's TreeChanges, which the robot may map to read.
+// memory that holds the hook's HookShared, which the robot may map to read.
 constexpr std::uintptr_t kHookAttachReply = 0x5A570017;
 // For each child: its HWND (8 bytes), the length of its text (4 bytes), the text.
 constexpr std::uintptr_t kHookChildTextsReply = 0x5A570018;
@@ -78,13 +78,27 @@ struct HookAttach {
   std::uint64_t sink;  // the robot's HWND: hits and answers go there
 };
 
-// What the hook writes where the robot reads it without a round trip: how many changes of
-// the tree it has seen begin. A change counted here may still be under way; the count a
-// kHookTreeChanges request gets is of complete changes.
-struct TreeChanges {
+// Memory the hook makes in the client's process and the robot maps to read: what it can
+// tell the robot without a message of its own.
+//  - How many changes of the tree it has seen begin. A change counted here may still be
+//    under way; the count a kHookTreeChanges request gets is of complete changes.
+//  - The answer to the last request whose wParam carried a tag (in its upper 32 bits),
+//    when it fits: written before the request's send returns, and marked with the tag last,
+//    so the robot takes it only whole and only for the request it sent. A request with no
+//    tag, or an answer too long, is answered as WM_COPYDATA.
+constexpr std::size_t kSharedReplySize = 64 * 1024;
+struct HookShared {
   std::atomic<std::uint64_t> begun;
+  std::atomic<std::uint64_t> reply_tag;  // 0 while an answer is being written
+  std::atomic<std::uint64_t> reply_kind;
+  std::atomic<std::uint64_t> reply_size;
+  char reply[kSharedReplySize];
 };
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+
+// A request's kind and tag as its wParam carries them.
+constexpr std::uintptr_t kRequestKindMask = 0xFFFFFFFF;
+constexpr int kRequestTagShift = 32;
 
 struct HookWatch {
   std::uint32_t count;                            // 0: every message

@@ -110,17 +110,28 @@ std::optional<std::string> Win32WindowSystem::AskHook(HWND window, std::uintptr_
   }
   if (!written) return std::nullopt;
   if (reply_kind != 0) pending_ = PendingAsk{reply_kind, attachment->secret, attachment->process};
+  // Where the hook can answer in the memory it shares, the request is tagged for that.
+  const HookShared* shared = reply_kind != 0 ? attachment->shared : nullptr;
+  std::uint64_t tag = 0;
+  if (shared != nullptr) {
+    if (++request_tag_ == 0) ++request_tag_;
+    tag = request_tag_;
+  }
   ++requests_under_way_;
   ++hook_requests_;
   CountSend(kind);
-  const SendResult sent = SendWithTimeout(window, kHookRequestMessage, kind, buffer->address(),
-                                          options_.send_timeout_ms);
+  const SendResult sent =
+      SendWithTimeout(window, kHookRequestMessage, kind | (tag << kRequestTagShift),
+                      buffer->address(), options_.send_timeout_ms);
   --requests_under_way_;
   pending_.reset();
   if (sent.outcome == SendOutcome::kTimedOut) NoteTimeout();
   if (sent.outcome == SendOutcome::kAnswered) client_silent_ = false;
   std::optional<std::string> answer = std::move(reply_);
   reply_.reset();
+  if (!answer && shared != nullptr && sent.outcome == SendOutcome::kAnswered) {
+    answer = SharedReply(*shared, tag, reply_kind);
+  }
   return answer;
 }
 
@@ -235,31 +246,47 @@ bool Win32WindowSystem::EnsureRemoteHook(HWND window) {
   attach.sink = HandleValue(sink_);
   const auto shared = AskHook(window, kHookAttach, Bytes(attach), kHookAttachReply);
   if (const auto it = remote_hooks_.find(thread); shared && it != remote_hooks_.end()) {
-    MapTreeChanges(it->second, *shared);
+    MapShared(it->second, *shared);
   }
   return true;
 }
 
-void Win32WindowSystem::MapTreeChanges(Attachment& attachment, const std::string& handle) {
-  if (handle.size() != sizeof(std::uint64_t) || attachment.tree_mapping != nullptr) return;
+void Win32WindowSystem::MapShared(Attachment& attachment, const std::string& handle) {
+  if (handle.size() != sizeof(std::uint64_t) || attachment.shared_mapping != nullptr) return;
   std::uint64_t value = 0;
   std::memcpy(&value, handle.data(), sizeof value);
   HANDLE client = OpenProcess(PROCESS_DUP_HANDLE, FALSE, attachment.process);
   if (client == nullptr) return;
   HANDLE mapping = nullptr;
-  // Taken to read only: the count is the hook's to write.
+  // Taken to read only: the memory is the hook's to write.
   const BOOL duplicated =
       DuplicateHandle(client, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value)),
                       GetCurrentProcess(), &mapping, FILE_MAP_READ, FALSE, 0);
   CloseHandle(client);
   if (!duplicated) return;
-  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(TreeChanges));
+  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(HookShared));
   if (view == nullptr) {
     CloseHandle(mapping);
     return;
   }
-  attachment.tree_mapping = mapping;
-  attachment.tree_changes = static_cast<const TreeChanges*>(view);
+  attachment.shared_mapping = mapping;
+  attachment.shared = static_cast<const HookShared*>(view);
+}
+
+std::optional<std::string> Win32WindowSystem::SharedReply(const HookShared& shared,
+                                                          std::uint64_t tag,
+                                                          std::uintptr_t reply_kind) {
+  if (shared.reply_tag.load(std::memory_order_acquire) != tag ||
+      shared.reply_kind.load(std::memory_order_relaxed) != reply_kind) {
+    return std::nullopt;
+  }
+  const std::uint64_t size = shared.reply_size.load(std::memory_order_relaxed);
+  if (size > kSharedReplySize) return std::nullopt;
+  std::string answer(shared.reply, static_cast<std::size_t>(size));
+  // Taken whole only if no other answer began to be written meanwhile.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (shared.reply_tag.load(std::memory_order_relaxed) != tag) return std::nullopt;
+  return answer;
 }
 
 void Win32WindowSystem::UpdateRemoteWatch(HWND window) {
@@ -316,8 +343,8 @@ std::optional<std::uint64_t> Win32WindowSystem::TreeChangesOf(DWORD thread) {
   EnumThreadWindows(thread, &TakeFirst, reinterpret_cast<LPARAM>(&window));
   if (window == nullptr) return 0;
   Attachment& attachment = it->second;
-  if (attachment.tree_changes != nullptr && ProcessOf(window) == attachment.process) {
-    const std::uint64_t begun = attachment.tree_changes->begun.load(std::memory_order_acquire);
+  if (attachment.shared != nullptr && ProcessOf(window) == attachment.process) {
+    const std::uint64_t begun = attachment.shared->begun.load(std::memory_order_acquire);
     if (attachment.complete_changes == begun) return begun;
     // Changes began since: every one of them is complete once the thread has taken a
     // message, which it does between its handlers.

@@ -39,8 +39,8 @@ Win32WindowSystem::~Win32WindowSystem() {
   loop_.SetIdleHandler({});
   for (const auto& [thread, attachment] : remote_hooks_) {
     UnhookWindowsHookEx(attachment.hook);
-    if (attachment.tree_changes != nullptr) UnmapViewOfFile(attachment.tree_changes);
-    if (attachment.tree_mapping != nullptr) CloseHandle(attachment.tree_mapping);
+    if (attachment.shared != nullptr) UnmapViewOfFile(attachment.shared);
+    if (attachment.shared_mapping != nullptr) CloseHandle(attachment.shared_mapping);
   }
   if (hook_module_ != nullptr) FreeLibrary(hook_module_);
   // Windows still up get no more calls into this object.
