@@ -28,6 +28,8 @@ class RobotOnWorld {
     if (loaded.error) throw std::runtime_error(loaded.error->ToString());
     std::filesystem::create_directories(data_dir);
     settings_.data_dir = data_dir;
+    // As `zorv simulate` runs: the working files swapped in, not waited for on the disk.
+    settings_.durable_working_files = false;
     duration_ = loaded.scenario->duration;
     world_ = std::make_unique<sim::SimWorld>(std::move(*loaded.scenario), loop_);
     desktop_ = std::make_unique<Desktop>(loop_, world_->window_system(), world_->client_library(),
