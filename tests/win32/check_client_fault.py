@@ -19,9 +19,10 @@ ZORV_CLIENT_FAULT=KIND@FAULT_TIME, then this. What is asserted:
     record), and a hung client handled nothing after the fault.
 Prints "ok" and exits 0, or prints what failed and exits 1.
 """
-import json
 import sys
 import tomllib
+
+from event_stream import read_records
 
 NOTES = {
     "exit": "The chat client's process has ended.",
@@ -30,23 +31,8 @@ NOTES = {
 OPERATOR_KEYS = ("click", "dblclick", "press", "type", "menu")
 
 
-def check(kind, fault_time, scenario, lines):
+def check(kind, fault_time, scenario, records):
     failures = []
-    records = []
-    for number, line in enumerate(lines, 1):
-        try:
-            record = json.loads(line)
-        except json.JSONDecodeError:
-            failures.append(f"line {number} is not JSON: {line[:80]!r}")
-            continue
-        if not (isinstance(record, dict) and isinstance(record.get("t"), (int, float))
-                and isinstance(record.get("type"), str)):
-            failures.append(f"line {number} has no number t and string type: {line[:80]!r}")
-            continue
-        records.append(record)
-    if failures:
-        return failures
-
     times = [r["t"] for r in records[:-1]]
     if times != sorted(times):
         failures.append("the records are not in time order")
@@ -99,16 +85,14 @@ def main():
     kind, fault_time, scenario_path, events_path = sys.argv[1:]
     with open(scenario_path, "rb") as f:
         scenario = tomllib.load(f)
-    try:
-        with open(events_path, encoding="utf-8") as f:
-            lines = [line for line in f.read().splitlines() if line]
-    except OSError as error:
-        print(f"no event stream: {error}")
+    records, failures = read_records(events_path)
+    if not records and not failures:
+        failures = ["the event stream is empty"]
+    if failures:
+        for failure in failures:
+            print(failure)
         return 1
-    if not lines:
-        print("the event stream is empty")
-        return 1
-    failures = check(kind, float(fault_time), scenario, lines)
+    failures = check(kind, float(fault_time), scenario, records)
     for failure in failures:
         print(failure)
     if failures:

@@ -16,32 +16,13 @@ What is asserted:
     client, and the other client saw no line of the robot's, no mail and no instant message.
 Prints "ok" and exits 0, or prints what failed and exits 1.
 """
-import json
 import sys
+
+from event_stream import read_records
 
 GONE = "The chat client has gone; the robot waits for it to run again."
 BACK = "The chat client runs again; the robot serves it."
 OTHER = "Another chat client has started; the robot stays with the one it serves."
-
-
-def read(path):
-    records, failures = [], []
-    try:
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().splitlines()
-    except OSError as error:
-        return [], [f"cannot read {path}: {error}"]
-    for number, line in enumerate(lines, 1):
-        try:
-            record = json.loads(line)
-        except json.JSONDecodeError:
-            failures.append(f"{path}:{number} is not JSON: {line[:80]!r}")
-            continue
-        if not isinstance(record, dict) or not isinstance(record.get("type"), str):
-            failures.append(f"{path}:{number} has no string type: {line[:80]!r}")
-            continue
-        records.append(record)
-    return records, failures
 
 
 def notes(records, text):
@@ -95,8 +76,8 @@ def main():
     if len(sys.argv) != 4 or sys.argv[1] not in ("restart", "second"):
         print(__doc__)
         return 2
-    robot, failures = read(sys.argv[2])
-    other, more = read(sys.argv[3])
+    robot, failures = read_records(sys.argv[2])
+    other, more = read_records(sys.argv[3])
     failures += more + check(sys.argv[1], robot, other)
     for failure in failures:
         print(failure)

@@ -13,33 +13,17 @@ client has ended. What is asserted:
     member, and no other mail was sent.
 Prints "ok: ..." and exits 0, or prints what failed and exits 1.
 """
-import json
 import re
 import sys
 import tomllib
 
-
-def read_stream(path, failures):
-    records = []
-    with open(path, encoding="utf-8") as stream:
-        for number, line in enumerate(stream, 1):
-            try:
-                record = json.loads(line)
-            except json.JSONDecodeError:
-                failures.append(f"{path}:{number} is not JSON: {line[:80]!r}")
-                continue
-            if not (isinstance(record, dict) and isinstance(record.get("t"), (int, float))
-                    and isinstance(record.get("type"), str)):
-                failures.append(f"{path}:{number} has no number t and string type")
-                continue
-            records.append(record)
-    return records
+from event_stream import read_records
 
 
 def check(scenario, client, robot):
-    failures = []
-    client_records = read_stream(client, failures)
-    robot_records = read_stream(robot, failures)
+    client_records, failures = read_records(client)
+    robot_records, more = read_records(robot)
+    failures += more
     if failures:
         return failures, ""
 
